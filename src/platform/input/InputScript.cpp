@@ -1,0 +1,115 @@
+#include "platform/input/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace rl {
+
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool ParseInt64(std::string_view s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseInt32(std::string_view s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+InputScript::ParseResult InputScript::Parse(std::string_view text, std::string_view source) {
+    ParseResult result;
+    long long lineNo = 0;
+    size_t pos = 0;
+    auto fail = [&](const std::string& what) {
+        result.ok = false;
+        result.error = std::string(source) + ":" + std::to_string(lineNo) + ": " + what;
+        result.script.actions.clear();
+        return result;
+    };
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = SplitWords(line);
+        if (w.empty()) continue;
+        InputAction a;
+        if (!ParseInt64(w[0], a.frame) || a.frame < 0 || a.frame > 1000000000LL)
+            return fail("expected a frame number from 0, got '" + std::string(w[0].substr(0, 40)) + "'");
+        if (w.size() < 2) return fail("missing action after the frame number");
+        std::string_view verb = w[1];
+        auto needArgs = [&](size_t n) { return w.size() == n + 2; };
+        if (verb == "down" || verb == "move" || verb == "tap") {
+            a.kind = verb == "down" ? InputAction::Kind::Down
+                     : verb == "move" ? InputAction::Kind::Move : InputAction::Kind::Tap;
+            if (!needArgs(2)) return fail("'" + std::string(verb) + "' takes two numbers");
+            if (!ParseFloat(w[2], a.x) || !ParseFloat(w[3], a.y))
+                return fail("'" + std::string(verb) + "' takes two finite numbers");
+        } else if (verb == "up") {
+            a.kind = InputAction::Kind::Up;
+            if (!needArgs(0)) return fail("'up' takes no arguments");
+        } else if (verb == "click") {
+            a.kind = InputAction::Kind::Click;
+            if (!needArgs(1)) return fail("'click' takes one widget name");
+            a.name = std::string(w[2]);
+        } else if (verb == "call") {
+            a.kind = InputAction::Kind::Call;
+            if (w.size() != 3 && w.size() != 4) return fail("'call' takes COMPONENT.OPERATION and an optional integer");
+            a.name = std::string(w[2]);
+            size_t dot = a.name.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == a.name.size())
+                return fail("'call' needs COMPONENT.OPERATION, got '" + a.name.substr(0, 60) + "'");
+            if (w.size() == 4) {
+                int v;
+                if (!ParseInt32(w[3], v)) return fail("'call' argument must be a 32-bit integer");
+                a.arg = v;
+            }
+        } else {
+            return fail("unknown action '" + std::string(verb.substr(0, 40)) + "'");
+        }
+        result.script.actions.push_back(std::move(a));
+    }
+    std::stable_sort(result.script.actions.begin(), result.script.actions.end(),
+                     [](const InputAction& a, const InputAction& b) { return a.frame < b.frame; });
+    result.ok = true;
+    return result;
+}
+
+InputScript::ParseResult InputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ParseResult r;
+        r.error = path + ": cannot open the input script";
+        return r;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path);
+}
+
+}  // namespace rl

@@ -1,0 +1,37 @@
+// InputScript: the headless runs' input, one action per line: `FRAME ACTION ARGS`.
+//   F down X Y | F move DX DY | F up | F tap X Y | F click NAME | F call COMPONENT.OPERATION [INT]
+// `#` starts a comment. Parsing reports the first bad line by number and never trusts the text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rl {
+
+struct InputAction {
+    enum class Kind { Down, Move, Up, Tap, Click, Call };
+    long long frame = 0;
+    Kind kind = Kind::Down;
+    float x = 0, y = 0;     // down, tap: position; move: delta
+    std::string name;       // click: widget name; call: "Component.Operation"
+    std::optional<int> arg; // call: the integer argument
+};
+
+struct InputScript {
+    std::vector<InputAction> actions;  // sorted by frame, file order within a frame
+
+    struct ParseResult;
+    // Parses script text; `source` names it in errors ("script.txt:4: ...").
+    static ParseResult Parse(std::string_view text, std::string_view source);
+    static ParseResult Load(const std::string& path);
+};
+
+struct InputScript::ParseResult {
+    bool ok = false;
+    InputScript script;
+    std::string error;
+};
+
+}  // namespace rl

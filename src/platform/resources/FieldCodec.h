@@ -1,0 +1,339 @@
+// Field codecs: how a JSON value becomes a typed field of a component or record, with one
+// clear error (file, object, component, field) for a value of the wrong kind.
+//   numbers: int (32-bit, integral), float (finite); bool; string; enums (name or number);
+//   Vec3/Vec2 [x,y,z]; Color [r,g,b,a]; Ref<GameObject>/Ref<Transform>/Ref<Component type>
+//   {"ref": "Path/From/Root", "component": "Type"}; TemplateRef {"template": "templates/X"};
+//   AssetPath {"asset": "sounds/x.wav"}; std::vector<T> arrays; records with a static Describe.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/resources/LoadError.h"
+#include "platform/scene/Ref.h"
+
+namespace rl {
+
+class Component;
+class GameObject;
+class Resources;
+class Transform;
+struct Template;
+struct TypeInfo;
+
+using Json = nlohmann::json;
+
+// Where a decode is happening, for error messages and reference resolution.
+struct LoadContext {
+    std::string file;            // shown in errors
+    std::string object;          // path of the object being decoded within the file
+    std::string component;       // component type name
+    std::string field;           // dotted field path ("enemyModelList[2].moveSpeed")
+    GameObject* root = nullptr;  // the instance root that reference paths start from
+    Resources* resources = nullptr;
+
+    std::string Where() const;
+    [[noreturn]] void Fail(const std::string& what) const;
+    // Resolves a path from the file's root ("" or "." is the root itself).
+    GameObject* ResolveObject(const std::string& path) const;
+    Component* ResolveComponent(const std::string& path, const std::string& typeName) const;
+    std::shared_ptr<const Template> ResolveTemplate(const std::string& path) const;
+    std::string ResolveAsset(const std::string& path) const;
+};
+
+// The first live component on `obj` that `accept` takes, restricted to type `typeName` when it is not empty.
+Component* FindComponentOn(GameObject* obj, const std::string& typeName, bool (*accept)(Component*));
+
+// Extends the field path for the duration of a decode step.
+struct FieldScope {
+    FieldScope(LoadContext& c, const std::string& part) : ctx(c), saved(c.field) {
+        if (part.empty()) return;
+        if (part[0] == '[' || ctx.field.empty())
+            ctx.field += part;
+        else
+            ctx.field += "." + part;
+    }
+    ~FieldScope() { ctx.field = saved; }
+    LoadContext& ctx;
+    std::string saved;
+};
+
+// A template resource referenced from data (an enemy, a bullet, an effect).
+struct TemplateRef {
+    std::string path;
+    std::shared_ptr<const Template> tmpl;
+    explicit operator bool() const { return tmpl != nullptr; }
+};
+
+// A resource file referenced from data (a sound, a sprite); the path is confined to the resources folder.
+struct AssetPath {
+    std::string path;      // as written ("sounds/shot.wav")
+    std::string resolved;  // file system path, empty when unset
+    explicit operator bool() const { return !path.empty(); }
+};
+
+// Enum names for data files: specialise with `static constexpr std::array names{...}` in value order.
+template <class E>
+struct EnumNames;
+
+template <class T, class = void>
+struct Codec;
+
+namespace detail {
+inline const char* KindOf(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        default: return "a number";
+    }
+}
+inline float ReadFloat(const Json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + KindOf(j));
+    double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) ctx.Fail("expected a finite number");
+    return static_cast<float>(v);
+}
+}  // namespace detail
+
+template <>
+struct Codec<int> {
+    static void Decode(const Json& j, int& out, LoadContext& ctx) {
+        if (j.is_number_integer()) {
+            if (j.is_number_unsigned()) {
+                auto v = j.get<uint64_t>();
+                if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) ctx.Fail("integer beyond 32 bits");
+                out = static_cast<int>(v);
+                return;
+            }
+            auto v = j.get<int64_t>();
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                ctx.Fail("integer beyond 32 bits");
+            out = static_cast<int>(v);
+            return;
+        }
+        if (j.is_number_float()) {
+            double v = j.get<double>();
+            if (!std::isfinite(v) || v != std::floor(v)) ctx.Fail("expected an integer");
+            if (v < -2147483648.0 || v > 2147483647.0) ctx.Fail("integer beyond 32 bits");
+            out = static_cast<int>(v);
+            return;
+        }
+        ctx.Fail(std::string("expected an integer, got ") + detail::KindOf(j));
+    }
+};
+
+template <>
+struct Codec<float> {
+    static void Decode(const Json& j, float& out, LoadContext& ctx) { out = detail::ReadFloat(j, ctx); }
+};
+
+template <>
+struct Codec<bool> {
+    static void Decode(const Json& j, bool& out, LoadContext& ctx) {
+        if (!j.is_boolean()) ctx.Fail(std::string("expected true or false, got ") + detail::KindOf(j));
+        out = j.get<bool>();
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static void Decode(const Json& j, std::string& out, LoadContext& ctx) {
+        if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + detail::KindOf(j));
+        out = j.get<std::string>();
+    }
+};
+
+template <>
+struct Codec<Vec3> {
+    static void Decode(const Json& j, Vec3& out, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != 3) ctx.Fail("expected [x, y, z]");
+        out = {detail::ReadFloat(j[0], ctx), detail::ReadFloat(j[1], ctx), detail::ReadFloat(j[2], ctx)};
+    }
+};
+
+template <>
+struct Codec<Vec2> {
+    static void Decode(const Json& j, Vec2& out, LoadContext& ctx) {
+        if (!j.is_array() || j.size() != 2) ctx.Fail("expected [x, y]");
+        out = {detail::ReadFloat(j[0], ctx), detail::ReadFloat(j[1], ctx)};
+    }
+};
+
+template <>
+struct Codec<Color> {
+    static void Decode(const Json& j, Color& out, LoadContext& ctx) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected [r, g, b] or [r, g, b, a]");
+        out = {detail::ReadFloat(j[0], ctx), detail::ReadFloat(j[1], ctx), detail::ReadFloat(j[2], ctx),
+               j.size() == 4 ? detail::ReadFloat(j[3], ctx) : 1.0f};
+    }
+};
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Decode(const Json& j, E& out, LoadContext& ctx) {
+        const auto& names = EnumNames<E>::names;
+        if (j.is_string()) {
+            const auto& s = j.get_ref<const std::string&>();
+            for (size_t i = 0; i < names.size(); ++i)
+                if (s == names[i]) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+            std::string known;
+            for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
+            ctx.Fail("unknown value \"" + s.substr(0, 60) + "\" (one of: " + known + ")");
+        }
+        if (j.is_number_integer()) {
+            auto v = j.get<int64_t>();
+            if (v < 0 || v >= static_cast<int64_t>(names.size())) ctx.Fail("enum value out of range");
+            out = static_cast<E>(v);
+            return;
+        }
+        ctx.Fail(std::string("expected an enum name, got ") + detail::KindOf(j));
+    }
+};
+
+namespace detail {
+inline const std::string* RefPath(const Json& j, LoadContext& ctx, const char* key) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_object() || !j.contains(key) || !j[key].is_string())
+        ctx.Fail(std::string("expected {\"") + key + "\": \"...\"} or null");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != key && it.key() != "component") ctx.Fail("unknown key \"" + it.key().substr(0, 60) + "\" in a reference");
+    return &j[key].get_ref<const std::string&>();
+}
+}  // namespace detail
+
+template <>
+struct Codec<Ref<GameObject>> {
+    static void Decode(const Json& j, Ref<GameObject>& out, LoadContext& ctx) {
+        const std::string* p = detail::RefPath(j, ctx, "ref");
+        out = p ? Ref<GameObject>(ctx.ResolveObject(*p)) : Ref<GameObject>();
+    }
+};
+
+template <>
+struct Codec<Ref<Transform>> {
+    static void Decode(const Json& j, Ref<Transform>& out, LoadContext& ctx);
+};
+
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void Decode(const Json& j, Ref<T>& out, LoadContext& ctx) {
+        const std::string* p = detail::RefPath(j, ctx, "ref");
+        if (!p) {
+            out = {};
+            return;
+        }
+        std::string type = j.contains("component") && j["component"].is_string() ? j["component"].get<std::string>() : "";
+        GameObject* obj = ctx.ResolveObject(*p);
+        T* found = dynamic_cast<T*>(FindComponentOn(obj, type, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+        if (!found) ctx.Fail("object \"" + *p + "\" has no component of the expected type" + (type.empty() ? "" : " " + type));
+        out = found;
+    }
+};
+
+template <>
+struct Codec<TemplateRef> {
+    static void Decode(const Json& j, TemplateRef& out, LoadContext& ctx) {
+        const std::string* p = detail::RefPath(j, ctx, "template");
+        if (!p) {
+            out = {};
+            return;
+        }
+        out.path = *p;
+        out.tmpl = ctx.ResolveTemplate(*p);
+    }
+};
+
+template <>
+struct Codec<AssetPath> {
+    static void Decode(const Json& j, AssetPath& out, LoadContext& ctx) {
+        const std::string* p = detail::RefPath(j, ctx, "asset");
+        if (!p) {
+            out = {};
+            return;
+        }
+        out.path = *p;
+        out.resolved = ctx.ResolveAsset(*p);
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static void Decode(const Json& j, std::vector<T>& out, LoadContext& ctx) {
+        if (!j.is_array()) ctx.Fail(std::string("expected an array, got ") + detail::KindOf(j));
+        out.clear();
+        out.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            Codec<T>::Decode(j[i], out[i], ctx);
+        }
+    }
+};
+
+// Plain records (LevelSegment, EnemyModel ...) describe their fields with
+//   static void Describe(RecordFields<R>& f) { f.Field("name", &R::name); }
+template <class R>
+class RecordFields {
+public:
+    template <class F>
+    RecordFields& Field(const char* name, F R::*member) {
+        if (done_) return *this;
+        auto it = json_.find(name);
+        if (it != json_.end()) {
+            ++matched_;
+            FieldScope scope(ctx_, name);
+            Codec<F>::Decode(*it, rec_.*member, ctx_);
+        }
+        names_.push_back(name);
+        return *this;
+    }
+    RecordFields(const Json& j, R& rec, LoadContext& ctx) : json_(j), rec_(rec), ctx_(ctx) {}
+    void Finish() {
+        if (matched_ == json_.size()) return;
+        for (auto it = json_.begin(); it != json_.end(); ++it) {
+            bool known = false;
+            for (auto n : names_) known = known || it.key() == n;
+            if (!known) ctx_.Fail("unknown field \"" + it.key().substr(0, 60) + "\"");
+        }
+    }
+
+private:
+    const Json& json_;
+    R& rec_;
+    LoadContext& ctx_;
+    size_t matched_ = 0;
+    bool done_ = false;
+    std::vector<const char*> names_;
+};
+
+template <class R>
+concept DescribedRecord = requires(RecordFields<R>& f) { R::Describe(f); };
+
+template <DescribedRecord R>
+struct Codec<R, void> {
+    static void Decode(const Json& j, R& out, LoadContext& ctx) {
+        if (!j.is_object()) ctx.Fail(std::string("expected an object, got ") + detail::KindOf(j));
+        RecordFields<R> f(j, out, ctx);
+        R::Describe(f);
+        f.Finish();
+    }
+};
+
+}  // namespace rl

@@ -1,0 +1,300 @@
+#include "platform/resources/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/resources/FieldCodec.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/Scene.h"
+
+namespace fs = std::filesystem;
+
+namespace rl {
+
+namespace {
+
+// Depth of JSON nesting, counted without parsing, so that a hostile file cannot exhaust the stack.
+int JsonDepth(std::string_view text, int limit) {
+    int depth = 0, maxDepth = 0;
+    bool inString = false, escape = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escape) escape = false;
+            else if (ch == '\\') escape = true;
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (ch == '"') inString = true;
+        else if (ch == '[' || ch == '{') {
+            if (++depth > maxDepth) maxDepth = depth;
+            if (maxDepth > limit) return maxDepth;
+        } else if (ch == ']' || ch == '}') --depth;
+    }
+    return maxDepth;
+}
+
+std::string LineCol(std::string_view text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+bool IsInside(const fs::path& p, const fs::path& root) {
+    auto r = root.begin(), q = p.begin();
+    for (; r != root.end(); ++r, ++q)
+        if (q == p.end() || *q != *r) return false;
+    return true;
+}
+
+std::string ReadFile(const fs::path& file, const std::string& display) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) throw LoadError(display, "", "not a readable file");
+    auto size = fs::file_size(file, ec);
+    if (ec) throw LoadError(display, "", "cannot read the file");
+    if (size > Resources::kMaxFileBytes)
+        throw LoadError(display, "", "file too large (" + std::to_string(size) + " bytes, the limit is " +
+                                         std::to_string(Resources::kMaxFileBytes) + ")");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(display, "", "cannot open the file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& where, const char* key) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.object = where;
+    ctx.field = key;
+    Vec3 v;
+    Codec<Vec3>::Decode(j, v, ctx);
+    return v;
+}
+
+}  // namespace
+
+Resources::Resources(fs::path root) : root_(std::move(root)) {
+    std::error_code ec;
+    canonicalRoot_ = fs::weakly_canonical(fs::absolute(root_, ec), ec);
+}
+
+std::string Resources::Display(const fs::path& file) const {
+    std::error_code ec;
+    fs::path rel = fs::relative(file, root_, ec);
+    if (!ec && !rel.empty() && *rel.begin() != "..") return (fs::path("resources") / rel).string();
+    return file.string();
+}
+
+fs::path Resources::Resolve(std::string_view resourcePath, std::string_view extension, const std::string& referrer) const {
+    std::string path(resourcePath);
+    auto fail = [&](const std::string& what) -> fs::path { throw LoadError(referrer, "", what); };
+    if (path.empty()) return fail("empty resource path");
+    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
+        return fail("resource path \"" + path.substr(0, 120) + "\" has a forbidden character");
+    if (path[0] == '/') return fail("resource path \"" + path.substr(0, 120) + "\" is absolute; paths are relative to the resources folder");
+    fs::path rel(path);
+    for (auto& part : rel)
+        if (part == "..") return fail("resource path \"" + path.substr(0, 120) + "\" leaves the resources folder");
+    if (!rel.has_extension() && !extension.empty()) rel += std::string(extension);
+    fs::path full = root_ / rel;
+    std::error_code ec;
+    if (!fs::exists(full, ec)) return fail("no resource \"" + path.substr(0, 120) + "\" (" + Display(full) + ")");
+    fs::path canon = fs::weakly_canonical(full, ec);
+    if (ec || !IsInside(canon, canonicalRoot_))
+        return fail("resource path \"" + path.substr(0, 120) + "\" leads outside the resources folder");
+    return canon;
+}
+
+Json Resources::ParseJson(std::string_view text, const std::string& file) {
+    if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
+    if (JsonDepth(text, kMaxDepth) > kMaxDepth)
+        throw LoadError(file, "", "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        // Keep nlohmann's reason, drop its prefix; place it by line and column.
+        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
+        throw LoadError(file, LineCol(text, e.byte > 0 ? e.byte - 1 : 0), "not valid JSON: " + what);
+    }
+}
+
+TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const std::string& path, int depth) {
+    auto fail = [&](const std::string& what) { throw LoadError(file, "object \"" + path + "\"", what); };
+    if (depth > kMaxDepth) fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!j.is_object()) fail("expected an object");
+    TemplateNode node;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const Json& v = it.value();
+        if (k == "name") {
+            if (!v.is_string()) fail("\"name\" must be a string");
+            node.name = v.get<std::string>();
+        } else if (k == "tag") {
+            if (!v.is_string()) fail("\"tag\" must be a string");
+            node.tag = v.get<std::string>();
+        } else if (k == "layer") {
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31) fail("\"layer\" must be an integer from 0 to 31");
+            node.layer = static_cast<int>(v.get<int64_t>());
+        } else if (k == "active") {
+            if (!v.is_boolean()) fail("\"active\" must be true or false");
+            node.active = v.get<bool>();
+        } else if (k == "position") {
+            node.position = ReadVec3(v, file, path, "position");
+        } else if (k == "rotation") {
+            node.rotation = ReadVec3(v, file, path, "rotation");
+        } else if (k == "scale") {
+            node.scale = ReadVec3(v, file, path, "scale");
+        } else if (k == "components" || k == "children") {
+            // handled below, after the name is known
+        } else {
+            fail("unknown key \"" + k.substr(0, 60) + "\"");
+        }
+    }
+    if (node.name.empty()) node.name = path.empty() ? "Root" : path.substr(path.rfind('/') + 1);
+    std::string here = path.empty() ? node.name : path;
+    if (auto it = j.find("components"); it != j.end()) {
+        if (!it->is_array()) throw LoadError(file, "object \"" + here + "\"", "\"components\" must be an array");
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& c = (*it)[i];
+            std::string where = "object \"" + here + "\", components[" + std::to_string(i) + "]";
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                throw LoadError(file, where, "expected {\"type\": \"...\", \"fields\": {...}}");
+            for (auto ck = c.begin(); ck != c.end(); ++ck)
+                if (ck.key() != "type" && ck.key() != "fields")
+                    throw LoadError(file, where, "unknown key \"" + ck.key().substr(0, 60) + "\"");
+            const std::string& type = c["type"].get_ref<const std::string&>();
+            const TypeInfo* info = TypeRegistry::Get().Find(type);
+            if (!info) throw LoadError(file, where, "unknown component type \"" + type.substr(0, 60) + "\"");
+            TemplateNode::ComponentData data{info, c.contains("fields") ? c["fields"] : Json::object()};
+            if (!data.fields.is_object()) throw LoadError(file, "object \"" + here + "\", " + type, "\"fields\" must be an object");
+            for (auto f = data.fields.begin(); f != data.fields.end(); ++f)
+                if (!info->FindField(f.key()))
+                    throw LoadError(file, "object \"" + here + "\", " + type, "unknown field \"" + f.key().substr(0, 60) + "\"");
+            node.components.push_back(std::move(data));
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) throw LoadError(file, "object \"" + here + "\"", "\"children\" must be an array");
+        for (const Json& ch : *it) {
+            std::string childName = ch.is_object() && ch.contains("name") && ch["name"].is_string() ? ch["name"].get<std::string>() : "?";
+            node.children.push_back(ParseNode(ch, file, here + "/" + childName, depth + 1));
+        }
+    }
+    return node;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
+    std::string key(resourcePath);
+    if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
+    if (levelOverride_ && key.starts_with("levels/Level")) return LoadTemplateFile(*levelOverride_);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    fs::path file = Resolve(key, ".json", "resources");
+    return LoadAndValidate(file, key, Display(file));
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplateFile(const fs::path& file) {
+    std::string key = "file:" + file.string();
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    return LoadAndValidate(file, key, Display(file));
+}
+
+std::shared_ptr<const Template> Resources::LoadAndValidate(const fs::path& file, const std::string& key,
+                                                           const std::string& display) {
+    std::string text = ReadFile(file, display);
+    Json j = ParseJson(text, display);
+    auto tmpl = std::make_shared<Template>();
+    tmpl->path = key;
+    tmpl->file = display;
+    tmpl->root = ParseNode(j, display, "", 0);
+    // Cached before validation, so that templates referring to each other do not recurse forever.
+    cache_[key] = tmpl;
+    try {
+        Services services;
+        services.resources = this;
+        Scene scratch(services, "validation");
+        Build(scratch, *tmpl, nullptr, false, {}, {});
+    } catch (...) {
+        cache_.erase(key);
+        throw;
+    }
+    return tmpl;
+}
+
+GameObject* Resources::Instantiate(Scene& scene, const Template& tmpl, GameObject* parent,
+                                   const std::optional<Vec3>& position, const std::optional<Quat>& rotation) {
+    return Build(scene, tmpl, parent, true, position, rotation);
+}
+
+GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* parent, bool wake,
+                             const std::optional<Vec3>& position, const std::optional<Quat>& rotation) {
+    struct Pending {
+        const TemplateNode::ComponentData* data;
+        Component* component;
+        std::string objectPath;
+    };
+    std::vector<Pending> pending;
+    // The root is built hidden so that nothing wakes before every field is decoded.
+    std::function<GameObject*(const TemplateNode&, GameObject*, const std::string&)> make =
+        [&](const TemplateNode& n, GameObject* p, const std::string& path) {
+            GameObject* o = scene.CreateObject(n.name, p);
+            o->tag = n.tag;
+            o->layer = n.layer;
+            o->transform().SetLocalPosition(n.position);
+            o->transform().SetLocalEulerAngles(n.rotation);
+            o->transform().SetLocalScale(n.scale);
+            if (p) o->SetActive(n.active);
+            for (auto& c : n.components) pending.push_back({&c, o->AddComponent(c.type->Create()), path});
+            for (auto& ch : n.children) make(ch, o, path + "/" + ch.name);
+            return o;
+        };
+    GameObject* root = scene.CreateObject(tmpl.root.name, nullptr);
+    root->SetActive(false);
+    Ref<GameObject> rootRef(root);
+    try {
+        root->tag = tmpl.root.tag;
+        root->layer = tmpl.root.layer;
+        for (auto& c : tmpl.root.components) pending.push_back({&c, root->AddComponent(c.type->Create()), tmpl.root.name});
+        for (auto& ch : tmpl.root.children) make(ch, root, tmpl.root.name + "/" + ch.name);
+
+        LoadContext ctx;
+        ctx.file = tmpl.file;
+        ctx.root = root;
+        ctx.resources = this;
+        for (auto& p : pending) {
+            ctx.object = p.objectPath;
+            ctx.component = p.data->type->name;
+            for (auto f = p.data->fields.begin(); f != p.data->fields.end(); ++f) {
+                ctx.field.clear();
+                p.data->type->FindField(f.key())->read(*p.component, f.value(), ctx);
+            }
+        }
+        for (auto& p : pending) {
+            ctx.object = p.objectPath;
+            ctx.component = p.data->type->name;
+            ctx.field.clear();
+            for (auto& rule : p.data->type->validators) rule(*p.component, ctx);
+        }
+    } catch (...) {
+        scene.DestroyImmediate(rootRef.Get());
+        throw;
+    }
+    root->transform().SetParent(parent ? &parent->transform() : nullptr, false);
+    root->transform().SetLocalPosition(position.value_or(tmpl.root.position));
+    root->transform().SetLocalRotation(rotation.value_or(Quat::Euler(tmpl.root.rotation)));
+    root->transform().SetLocalScale(tmpl.root.scale);
+    if (position && parent) root->transform().SetPosition(*position);
+    if (rotation && parent) root->transform().SetRotation(*rotation);
+    if (wake) root->SetActive(tmpl.root.active);
+    else root->SetActive(false);
+    return root;
+}
+
+}  // namespace rl

@@ -1,0 +1,71 @@
+// Resources: data files under one resources folder. Loads templates and scenes by resource
+// path ("levels/Level7" -> <root>/levels/Level7.json), validates them (structure, field
+// types, references, each component's data rules) and caches them. Paths are confined to
+// the folder: absolute paths, ".." and symbolic links leading outside are refused.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/math/Quat.h"
+#include "platform/resources/LoadError.h"
+#include "platform/resources/Template.h"
+
+namespace rl {
+
+class GameObject;
+class Scene;
+
+class Resources {
+public:
+    // Largest data file accepted, and the deepest nesting of a file's JSON or object tree.
+    static constexpr size_t kMaxFileBytes = 8u << 20;
+    static constexpr int kMaxDepth = 64;
+
+    explicit Resources(std::filesystem::path root);
+    const std::filesystem::path& root() const { return root_; }
+
+    // Resolves a resource path to a file inside the folder; throws LoadError when it escapes or is missing.
+    // `extension` is appended when the path has none (".json" for templates).
+    std::filesystem::path Resolve(std::string_view resourcePath, std::string_view extension,
+                                  const std::string& referrer) const;
+
+    // Loads, validates and caches a template. Throws LoadError.
+    std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath);
+    // Loads a file given outside the resources folder (the command line's --level-file); its own
+    // references still resolve inside the folder.
+    std::shared_ptr<const Template> LoadTemplateFile(const std::filesystem::path& file);
+    // Scenes live under scenes/: LoadScene("main") reads scenes/main.json.
+    std::shared_ptr<const Template> LoadScene(std::string_view name) { return LoadTemplate("scenes/" + std::string(name)); }
+    // Every "levels/Level<N>" request is answered with this file instead.
+    void SetLevelOverride(const std::filesystem::path& file) { levelOverride_ = file; }
+
+    // Builds an instance of `tmpl` in `scene` under `parent`, at the template's own position and
+    // rotation unless given, and wakes it. Throws LoadError (the partial instance is removed).
+    GameObject* Instantiate(Scene& scene, const Template& tmpl, GameObject* parent = nullptr,
+                            const std::optional<Vec3>& position = {}, const std::optional<Quat>& rotation = {});
+
+    // Parses JSON text of a data file with the size and depth limits; throws LoadError naming `file`.
+    static nlohmann::json ParseJson(std::string_view text, const std::string& file);
+    // Parses a template's object tree (no field values decoded). Throws LoadError.
+    static TemplateNode ParseNode(const nlohmann::json& j, const std::string& file, const std::string& path, int depth);
+
+private:
+    std::shared_ptr<const Template> LoadAndValidate(const std::filesystem::path& file, const std::string& key,
+                                                    const std::string& display);
+    GameObject* Build(Scene& scene, const Template& tmpl, GameObject* parent, bool wake,
+                      const std::optional<Vec3>& position, const std::optional<Quat>& rotation);
+    std::string Display(const std::filesystem::path& file) const;
+
+    std::filesystem::path root_;
+    std::filesystem::path canonicalRoot_;
+    std::optional<std::filesystem::path> levelOverride_;
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;
+};
+
+}  // namespace rl

@@ -1,0 +1,39 @@
+// Template: a parsed object tree from a data file (a scene, a level, an enemy, an effect).
+// Structure, component types and field names are checked when the file is parsed; field values
+// are decoded when an instance is built.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Vec3.h"
+
+namespace rl {
+
+struct TypeInfo;
+
+struct TemplateNode {
+    struct ComponentData {
+        const TypeInfo* type = nullptr;
+        nlohmann::json fields;  // an object of field name -> value
+    };
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position;
+    Vec3 rotation;  // Euler degrees
+    Vec3 scale = Vec3::One();
+    std::vector<ComponentData> components;
+    std::vector<TemplateNode> children;
+};
+
+struct Template {
+    std::string path;  // resource path ("levels/Level1") or the file given on the command line
+    std::string file;  // shown in errors
+    TemplateNode root;
+};
+
+}  // namespace rl

@@ -1,0 +1,37 @@
+#include "platform/scene/Component.h"
+
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace rl {
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && owner_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (!awoken_ || !owner_->activeInHierarchy()) return;
+    if (on && !enabledCalled_) {
+        enabledCalled_ = true;
+        scene().Guard(this, "OnEnable", [&] { OnEnable(); });
+    } else if (!on && enabledCalled_) {
+        enabledCalled_ = false;
+        scene().Guard(this, "OnDisable", [&] { OnDisable(); });
+    }
+}
+
+std::string_view Component::TypeName() const { return typeInfo_ ? std::string_view(typeInfo_->name) : "Component"; }
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    return scene().routines().Start(*this, std::move(routine), scene().time());
+}
+
+void Component::StopCoroutine(RoutineId id) { scene().routines().Stop(id); }
+
+void Component::StopAllCoroutines() { scene().routines().StopAllOf(*this); }
+
+}  // namespace rl

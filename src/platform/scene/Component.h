@@ -1,0 +1,69 @@
+// Component: the base of every behaviour attached to a GameObject. The scene calls the hooks
+// in the frame order of Scene::Tick; all hooks are optional.
+#pragma once
+
+#include <any>
+#include <string_view>
+
+#include "platform/scene/Object.h"
+#include "platform/time/Routine.h"
+
+namespace rl {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    // A disabled component gets no frame calls; its object and routines live on.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // The registered type (name, fields, operations), or nullptr for an unregistered class.
+    const TypeInfo* typeInfo() const { return typeInfo_; }
+    std::string_view TypeName() const;
+
+    // --- hooks ---
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // A named message sent to this object (SendMessage / SendMessageUpwards).
+    virtual void OnMessage(std::string_view /*message*/, const std::any& /*arg*/) {}
+
+    // --- timed routines ---
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend struct TypeInfo;
+
+    GameObject* owner_ = nullptr;
+    const TypeInfo* typeInfo_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+};
+
+}  // namespace rl

@@ -1,0 +1,50 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/scene/Scene.h"
+
+namespace rl {
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(scene), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return IsAlive();
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_ || !IsAlive()) return;
+    bool before = activeInHierarchy();
+    activeSelf_ = active;
+    bool after = activeInHierarchy();
+    if (before != after) scene_.SetActiveChanged(*this, after);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    scene_.Register(raw);
+    return raw;
+}
+
+void GameObject::SendMessage(std::string_view message, const std::any& arg) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->IsAlive()) continue;
+        scene_.Guard(c, message, [&] { c->OnMessage(message, arg); });
+    }
+}
+
+void GameObject::SendMessageUpwards(std::string_view message, const std::any& arg) {
+    Ref<GameObject> cur(this);
+    while (GameObject* o = cur.Get()) {
+        Ref<GameObject> next(o->parent_);
+        o->SendMessage(message, arg);
+        cur = next;
+    }
+}
+
+}  // namespace rl

@@ -1,0 +1,241 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/log/Log.h"
+
+namespace rl {
+
+Scene::Scene(Services services, std::string name) : services_(services), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    // Routines first (their frames may refer to anything), then objects, then systems, so that
+    // components can still unregister from their systems in OnDestroy.
+    routines_.Clear();
+    while (!roots_.empty()) DestroyNow(roots_.back().get());
+    routines_.Clear();
+    graveyard_.clear();
+    roots_.clear();
+    systems_.clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(obj));
+    else
+        roots_.push_back(std::move(obj));
+    return raw;
+}
+
+void Scene::Register(Component* c) { components_.push_back(c); }
+
+void Scene::WakeSubtree(GameObject& root) {
+    if (!root.activeInHierarchy()) return;
+    Ref<GameObject> guard(&root);
+    for (size_t i = 0; i < root.components_.size() && guard; ++i) {
+        Component* c = root.components_[i].get();
+        if (!c->IsAlive() || c->awoken_) continue;
+        c->awoken_ = true;
+        Guard(c, "Awake", [&] { c->Awake(); });
+    }
+    for (size_t i = 0; i < root.components_.size() && guard && root.activeInHierarchy(); ++i) {
+        Component* c = root.components_[i].get();
+        if (!c->IsAlive() || !c->awoken_ || !c->enabled_ || c->enabledCalled_) continue;
+        c->enabledCalled_ = true;
+        Guard(c, "OnEnable", [&] { c->OnEnable(); });
+    }
+    for (size_t i = 0; guard && i < root.children_.size(); ++i) {
+        GameObject* ch = root.children_[i].get();
+        if (ch->IsAlive() && ch->activeSelf_) WakeSubtree(*ch);
+    }
+}
+
+void Scene::SetActiveChanged(GameObject& obj, bool nowActive) {
+    if (nowActive) {
+        WakeSubtree(obj);
+        return;
+    }
+    // Hidden: OnDisable for everything that was enabled beneath.
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component* c = obj.components_[i].get();
+        if (!c->IsAlive() || !c->enabledCalled_) continue;
+        c->enabledCalled_ = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+    }
+    for (size_t i = 0; i < obj.children_.size(); ++i) {
+        GameObject* ch = obj.children_[i].get();
+        if (ch->IsAlive() && ch->activeSelf_) SetActiveChanged(*ch, false);
+    }
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
+    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == obj) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            list.erase(it);
+            obj->parent_ = nullptr;
+            return owned;
+        }
+    return nullptr;
+}
+
+void Scene::Destroy(GameObject* obj, float delay) {
+    if (!obj || !obj->IsAlive()) return;
+    pending_.push_back(Pending{Ref<GameObject>(obj), time_ + std::max(0.0f, delay)});
+}
+
+void Scene::DestroyImmediate(GameObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    DestroyNow(obj);
+}
+
+void Scene::DestroyTree(GameObject* obj) {
+    // Children first, so that a parent's OnDestroy still sees a consistent (emptied) subtree.
+    for (size_t i = obj->children_.size(); i-- > 0;) {
+        GameObject* ch = obj->children_[i].get();
+        if (ch->IsAlive()) DestroyTree(ch);
+    }
+    for (auto& cp : obj->components_) {
+        Component* c = cp.get();
+        if (!c->IsAlive()) continue;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            Guard(c, "OnDisable", [&] { c->OnDisable(); });
+        }
+        if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+        routines_.StopAllOf(*c);
+        c->MarkDestroyed();
+        auto it = std::find(components_.begin(), components_.end(), c);
+        if (it != components_.end()) *it = nullptr;
+    }
+    obj->MarkDestroyed();
+}
+
+void Scene::DestroyNow(GameObject* obj) {
+    DestroyTree(obj);
+    if (auto owned = Detach(obj)) graveyard_.push_back(std::move(owned));
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    std::vector<const GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->activeInHierarchy() && o->tag == tag) return const_cast<GameObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindByName(std::string_view name) const {
+    std::vector<const GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->IsAlive() && o->name == name) return const_cast<GameObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
+    inFrame_ = true;
+    ++frame_;
+    deltaTime_ = dt;
+    time_ += dt;
+    routines_.SetFrame(frame_);
+
+    // 1. input poll
+    if (inputPoll) inputPoll();
+
+    // 2. Start of components that have not started (created since the last frame).
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guard(c, "Start", [&] { c->Start(); });
+    }
+
+    // 3. trigger events and other early system work
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyStage(dt);
+
+    // 4. Update (components created during this pass start next frame)
+    count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Guard(c, "Update", [&] { c->Update(dt); });
+    }
+
+    // 5. timed routines
+    routines_.ResumeDue(time_, frame_);
+
+    // 6. tweens
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->TweenStage(dt);
+
+    // 7. LateUpdate
+    count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
+    }
+
+    // 8. render and the overlay
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->RenderStage(dt);
+    count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        Guard(c, "OnGUI", [&] { c->OnGUI(); });
+    }
+
+    // 9. end-of-frame destruction
+    EndOfFrame();
+    inFrame_ = false;
+}
+
+void Scene::EndOfFrame() {
+    constexpr double kEps = 1e-6;
+    for (size_t i = 0; i < pending_.size();) {
+        Pending& p = pending_[i];
+        GameObject* o = p.obj.Get();
+        if (!o) {
+            pending_.erase(pending_.begin() + static_cast<long>(i));
+            continue;
+        }
+        if (time_ + kEps >= p.due) {
+            pending_.erase(pending_.begin() + static_cast<long>(i));
+            DestroyNow(o);
+            continue;
+        }
+        ++i;
+    }
+    graveyard_.clear();
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Scene::ReportFault(const Component* c, std::string_view operation, std::string_view what) {
+    std::string line;
+    if (c) {
+        line += std::string(c->TypeName());
+        line += " on '" + c->gameObject().name + "'";
+    } else {
+        line += "scene";
+    }
+    line += ": ";
+    line += operation;
+    line += ": ";
+    line += what;
+    if (reported_.insert(line).second) LogError(line);
+}
+
+}  // namespace rl

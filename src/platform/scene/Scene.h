@@ -1,0 +1,161 @@
+// Scene: owns a tree of GameObjects and runs the frame. Also holds the scene's systems
+// (collision world, navigation, widgets, tweens ...) and the services shared across scenes.
+//
+// Frame order of Tick: 1 input poll; 2 Start of components created since the last frame;
+// 3 systems' early stage (trigger events); 4 Update; 5 timed routines due; 6 systems' tween
+// stage; 7 LateUpdate; 8 systems' render stage and OnGUI; 9 end-of-frame destruction.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/RoutineScheduler.h"
+
+namespace rl {
+
+class Input;
+class SettingsStore;
+class Random;
+class Trace;
+class Resources;
+class AudioBackend;
+
+// Services that outlive a scene (a scene reload keeps them). Any may be null in a test.
+struct Services {
+    Input* input = nullptr;
+    SettingsStore* store = nullptr;
+    Random* random = nullptr;
+    Trace* trace = nullptr;
+    Resources* resources = nullptr;
+    AudioBackend* audio = nullptr;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+// A per-scene service stepped at fixed points of the frame.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void EarlyStage(float /*dt*/) {}   // step 3
+    virtual void TweenStage(float /*dt*/) {}   // step 6
+    virtual void RenderStage(float /*dt*/) {}  // step 8, before OnGUI
+};
+
+class Scene {
+public:
+    explicit Scene(Services services = {}, std::string name = "scene");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Services& services() { return services_; }
+
+    // --- clock ---
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    long long frameCount() const { return frame_; }
+
+    // --- objects ---
+    // Creates an empty, active object under `parent` (nullptr: a root).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Runs Awake (and OnEnable) for components of `root`'s subtree that are active in the
+    // hierarchy and have not woken yet. Loaders call it once an instance is fully built.
+    void WakeSubtree(GameObject& root);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // Destroys at the end of the frame, or `delay` seconds from now (at the end of that frame).
+    void Destroy(GameObject* obj, float delay = 0.0f);
+    // Destroys at once: handles read empty and OnDestroy has run when this returns. The memory
+    // is kept until the end of the frame, so a caller up the stack is never left dangling.
+    void DestroyImmediate(GameObject* obj);
+
+    GameObject* FindWithTag(std::string_view tag) const;
+    GameObject* FindByName(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& r : roots_)
+            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (auto& r : roots_) r->GetComponentsInChildren(out, includeInactive);
+    }
+
+    // --- systems ---
+    template <class T>
+    T& System() {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        systems_.push_back(std::make_unique<T>(*this));
+        return static_cast<T&>(*systems_.back());
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // --- the frame ---
+    // Advances the clock by `dt` and runs one frame. `inputPoll` runs as step 1.
+    void Tick(float dt, const std::function<void()>& inputPoll = {});
+
+    // Reports a run-time data fault of a component operation: one stderr line, once per distinct fault.
+    void ReportFault(const Component* c, std::string_view operation, std::string_view what);
+    // Calls `fn` and turns a data fault into a report instead of a crash.
+    template <class F>
+    void Guard(const Component* c, std::string_view operation, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportFault(c, operation, e.what());
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void Register(Component* c);
+    void DestroyNow(GameObject* obj);
+    void DestroyTree(GameObject* obj);
+    void SetActiveChanged(GameObject& obj, bool nowActive);
+    void EndOfFrame();
+    std::unique_ptr<GameObject> Detach(GameObject* obj);
+
+    struct Pending {
+        Ref<GameObject> obj;
+        double due;
+    };
+
+    Services services_;
+    std::string name_;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    long long frame_ = 0;
+    bool inFrame_ = false;
+
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order; nulled when destroyed
+    std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace rl

@@ -1,0 +1,74 @@
+// Transform: an object's place in the hierarchy and its local/world position, rotation and scale.
+// World values are computed from the parent chain on demand, so they never go stale.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace rl {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return owner_; }
+    std::weak_ptr<char> AliveToken() const;
+
+    // --- local values (relative to the parent) ---
+    const Vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    const Quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(); }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+    // --- world values ---
+    Vec3 position() const;
+    void SetPosition(const Vec3& p);
+    Quat rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(const Vec3& e) { SetRotation(Quat::Euler(e)); }
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    Vec3 right() const { return rotation() * Vec3::Right(); }
+    Vec3 up() const { return rotation() * Vec3::Up(); }
+
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return rotation().Inverse() * world; }
+
+    // Moves by `delta` in world space.
+    void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+    // Turns so that forward points at `target`.
+    void LookAt(const Vec3& target, const Vec3& up = Vec3::Up());
+
+    // --- hierarchy ---
+    Transform* parent() const;
+    // Re-parents under `parent` (nullptr: the scene root). With `keepWorld` the world position,
+    // rotation and scale stay as they were; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    Transform& root();
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    // Finds a descendant by a path of child names separated by '/' ("Gun/FireRoot"); nullptr if absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    GameObject& owner_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+};
+
+}  // namespace rl

@@ -1,0 +1,202 @@
+// Scene core: hierarchy and transforms, activation and hooks, destruction and handles, messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/scene/Scene.h"
+
+using namespace rl;
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Records every hook call as "<name>:<hook>".
+struct Probe : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void Note(const char* hook) {
+        if (log) log->push_back(id + ":" + hook);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update(float) override { Note("Update"); }
+    void LateUpdate(float) override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnMessage(std::string_view m, const std::any& a) override {
+        if (log) log->push_back(id + ":" + std::string(m) + "=" + std::to_string(std::any_cast<int>(a)));
+    }
+};
+
+Probe* AddProbe(GameObject* o, std::vector<std::string>& log, std::string id) {
+    auto* p = o->AddComponent<Probe>();
+    p->log = &log;
+    p->id = std::move(id);
+    return p;
+}
+
+}  // namespace
+
+TEST(Transform, EulerConventions) {
+    // Positive yaw turns +z towards +x; positive pitch tilts the forward axis down.
+    ExpectNear(Quat::Euler(0, 90, 0) * Vec3::Forward(), {1, 0, 0});
+    ExpectNear(Quat::Euler(90, 0, 0) * Vec3::Forward(), {0, -1, 0});
+    ExpectNear(Quat::Euler(30, 0, 0) * Vec3::Forward(), {0, -0.5f, 0.8660254f});
+    // Yaw is applied after pitch: pitch down, then turn right.
+    ExpectNear(Quat::Euler(45, 90, 0) * Vec3::Forward(), {0.7071068f, -0.7071068f, 0});
+    for (Vec3 e : {Vec3{10, 20, 30}, Vec3{350, 100, 5}, Vec3{0, 270, 0}, Vec3{80, 190, 45}}) {
+        Vec3 back = Quat::Euler(e).EulerAngles();
+        ExpectNear(back, e, 2e-3f);
+    }
+}
+
+TEST(Transform, WorldAndLocalAcrossParents) {
+    Scene scene;
+    GameObject* a = scene.CreateObject("A");
+    GameObject* b = scene.CreateObject("B", a);
+    a->transform().SetPosition({10, 0, 0});
+    a->transform().SetEulerAngles({0, 90, 0});
+    b->transform().SetLocalPosition({0, 0, 2});
+    ExpectNear(b->transform().position(), {12, 0, 0});
+    ExpectNear(b->transform().forward(), {1, 0, 0});
+
+    // Keep-world re-parenting leaves the world placement as it was; the other keeps the local one.
+    GameObject* c = scene.CreateObject("C");
+    c->transform().SetPosition({1, 2, 3});
+    c->transform().SetParent(&b->transform(), true);
+    ExpectNear(c->transform().position(), {1, 2, 3});
+    c->transform().SetParent(nullptr, false);
+    ExpectNear(c->transform().position(), c->transform().localPosition());
+
+    EXPECT_EQ(&a->transform().Find("B")->gameObject(), b);
+    GameObject* d = scene.CreateObject("FireRoot", b);
+    EXPECT_EQ(&a->transform().Find("B/FireRoot")->gameObject(), d);
+    EXPECT_EQ(a->transform().Find("B/Nope"), nullptr);
+    EXPECT_EQ(&d->transform().root(), &a->transform());
+}
+
+TEST(Scene, HooksRunInFrameOrderAndHiddenObjectsSleep) {
+    std::vector<std::string> log;
+    Scene scene;
+    GameObject* shown = scene.CreateObject("Shown");
+    AddProbe(shown, log, "s");
+    GameObject* hidden = scene.CreateObject("Hidden");
+    hidden->SetActive(false);
+    GameObject* child = scene.CreateObject("Child", hidden);
+    AddProbe(hidden, log, "h");
+    AddProbe(child, log, "c");
+    scene.WakeSubtree(*shown);
+    scene.WakeSubtree(*hidden);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:Awake", "s:OnEnable"}));
+
+    log.clear();
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:Start", "s:Update", "s:LateUpdate"}));
+
+    // Showing the hidden parent wakes it and its child; they start before their first frame.
+    log.clear();
+    hidden->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"h:Awake", "h:OnEnable", "c:Awake", "c:OnEnable"}));
+    log.clear();
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"h:Start", "c:Start", "s:Update", "h:Update", "c:Update", "s:LateUpdate",
+                                             "h:LateUpdate", "c:LateUpdate"}));
+
+    // A hidden parent silences its children too.
+    log.clear();
+    hidden->SetActive(false);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"h:OnDisable", "c:OnDisable", "s:Update", "s:LateUpdate"}));
+}
+
+TEST(Scene, DestroyNowAfterDelayAndAtEndOfFrame) {
+    std::vector<std::string> log;
+    Scene scene;
+    GameObject* a = scene.CreateObject("A");
+    GameObject* b = scene.CreateObject("B");
+    GameObject* c = scene.CreateObject("C");
+    for (auto* o : {a, b, c}) scene.WakeSubtree(*o);
+    Ref<GameObject> ra(a), rb(b), rc(c);
+
+    scene.Destroy(a);  // end of this frame
+    EXPECT_TRUE(ra);
+    scene.Tick(1.0f / 60);
+    EXPECT_FALSE(ra);
+
+    scene.Destroy(b, 0.5f);  // frame 1 at t=1/60; due at the end of the frame whose time reaches 0.5167
+    int frames = 0;
+    while (rb) {
+        scene.Tick(1.0f / 60);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30);
+
+    scene.DestroyImmediate(c);
+    EXPECT_FALSE(rc);
+}
+
+TEST(Scene, MessageReachesObjectAndAncestors) {
+    std::vector<std::string> log;
+    Scene scene;
+    GameObject* root = scene.CreateObject("Root");
+    GameObject* mid = scene.CreateObject("Mid", root);
+    GameObject* leaf = scene.CreateObject("Leaf", mid);
+    AddProbe(root, log, "root");
+    AddProbe(leaf, log, "leaf");
+    leaf->SendMessageUpwards("HitCallback", 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf:HitCallback=7", "root:HitCallback=7"}));
+    // No receiver at all is fine.
+    GameObject* lone = scene.CreateObject("Lone");
+    lone->SendMessageUpwards("HitCallback", 1);
+}
+
+namespace {
+struct Holder : Component {
+    Ref<GameObject> target;
+    bool sawEmpty = false;
+    void Update(float) override { sawEmpty = !target; }
+};
+struct Chaser : Component {
+    Ref<GameObject> target;
+    int steps = 0;
+    bool sawEmpty = false;
+    Routine Chase() {
+        while (true) {
+            if (!target) {
+                sawEmpty = true;
+                co_return;
+            }
+            target->transform().Translate({1, 0, 0});
+            ++steps;
+            co_await NextFrame();
+        }
+    }
+};
+}  // namespace
+
+TEST(Ref, EmptyAfterDestroyForComponentsAndRoutines) {
+    Scene scene;
+    GameObject* enemy = scene.CreateObject("Enemy");
+    GameObject* other = scene.CreateObject("Other");
+    auto* holder = other->AddComponent<Holder>();
+    auto* chaser = other->AddComponent<Chaser>();
+    holder->target = enemy;
+    chaser->target = enemy;
+    scene.WakeSubtree(*other);
+    chaser->StartCoroutine(chaser->Chase());
+    scene.Tick(1.0f / 60);
+    EXPECT_FALSE(holder->sawEmpty);
+    scene.DestroyImmediate(enemy);
+    scene.Tick(1.0f / 60);
+    EXPECT_TRUE(holder->sawEmpty);
+    EXPECT_TRUE(chaser->sawEmpty);
+    EXPECT_EQ(chaser->steps, 2);
+    // Checked access on an empty handle is a reported fault, not a crash.
+    EXPECT_THROW(holder->target->name, DataFault);
+}
