@@ -33,4 +33,11 @@ int SaturatingAdd(int a, int b) {
     return static_cast<int>(s);
 }
 
+int SaturatingMul(int a, int b) {
+    int64_t s = static_cast<int64_t>(a) * b;
+    if (s > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (s < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int>(s);
+}
+
 }  // namespace rl

@@ -31,5 +31,6 @@ void SaveSlot(SettingsStore& store, const std::vector<int>& gunSlotData);
 
 // Adds to a stored amount, saturating at the 32-bit limits rather than wrapping.
 int SaturatingAdd(int a, int b);
+int SaturatingMul(int a, int b);
 
 }  // namespace rl

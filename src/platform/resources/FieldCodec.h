@@ -221,10 +221,7 @@ inline const std::string* RefPath(const Json& j, LoadContext& ctx, const char* k
 
 template <>
 struct Codec<Ref<GameObject>> {
-    static void Decode(const Json& j, Ref<GameObject>& out, LoadContext& ctx) {
-        const std::string* p = detail::RefPath(j, ctx, "ref");
-        out = p ? Ref<GameObject>(ctx.ResolveObject(*p)) : Ref<GameObject>();
-    }
+    static void Decode(const Json& j, Ref<GameObject>& out, LoadContext& ctx);
 };
 
 template <>

@@ -123,6 +123,11 @@ Json Resources::ParseJson(std::string_view text, const std::string& file) {
         // Keep nlohmann's reason, drop its prefix; place it by line and column.
         if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
         throw LoadError(file, LineCol(text, e.byte > 0 ? e.byte - 1 : 0), "not valid JSON: " + what);
+    } catch (const Json::exception& e) {
+        // Numbers beyond the double range land here.
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        throw LoadError(file, "", "not valid JSON: " + what);
     }
 }
 

@@ -70,6 +70,11 @@ Component* FindComponentOn(GameObject* obj, const std::string& typeName, bool (*
     return nullptr;
 }
 
+void Codec<Ref<GameObject>>::Decode(const Json& j, Ref<GameObject>& out, LoadContext& ctx) {
+    const std::string* p = detail::RefPath(j, ctx, "ref");
+    out = p ? Ref<GameObject>(ctx.ResolveObject(*p)) : Ref<GameObject>();
+}
+
 void Codec<Ref<Transform>>::Decode(const Json& j, Ref<Transform>& out, LoadContext& ctx) {
     const std::string* p = detail::RefPath(j, ctx, "ref");
     out = p ? Ref<Transform>(&ctx.ResolveObject(*p)->transform()) : Ref<Transform>();

@@ -44,7 +44,7 @@ private:
 
 // Checked index into a list read from data: out of range is a data fault, not undefined behaviour.
 template <class V>
-auto& At(V& list, long long i) {
+decltype(auto) At(V& list, long long i) {
     if (i < 0 || static_cast<size_t>(i) >= list.size())
         throw DataFault("index " + std::to_string(i) + " beyond a list of " + std::to_string(list.size()));
     return list[static_cast<size_t>(i)];

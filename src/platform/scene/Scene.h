@@ -64,6 +64,12 @@ public:
     double time() const { return time_; }
     float deltaTime() const { return deltaTime_; }
     long long frameCount() const { return frame_; }
+    // Starts this scene's clock where the previous scene's stopped, so that a run's frame numbers
+    // and times go on across scene loads. Call before anything is created.
+    void ContinueClock(long long frame, double time) {
+        frame_ = frame;
+        time_ = time;
+    }
 
     // --- objects ---
     // Creates an empty, active object under `parent` (nullptr: a root).

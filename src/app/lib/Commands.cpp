@@ -1,0 +1,155 @@
+#include "app/lib/Commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/lib/GameRunner.h"
+#include "flow/GameManager.h"
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/TypeRegistry.h"
+
+namespace fs = std::filesystem;
+
+namespace rl {
+
+namespace {
+
+bool ParseScreen(const std::string& s, int& w, int& h) {
+    if (std::sscanf(s.c_str(), "%dx%d", &w, &h) != 2) return false;
+    return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+
+// A line of what happened, for people reading the run: states and levels as they come.
+void PrintSummary(const std::string& traceLines) {
+    size_t pos = 0;
+    while (pos < traceLines.size()) {
+        size_t nl = traceLines.find('\n', pos);
+        std::string line = traceLines.substr(pos, nl - pos);
+        pos = nl == std::string::npos ? traceLines.size() : nl + 1;
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        std::string ev = j.value("event", "");
+        long long frame = j.value("frame", 0LL);
+        if (ev == "load")
+            std::printf("frame %5lld  level %d loaded (%s, %d segments)\n", frame, j.value("level", 0),
+                        j.value("kind", "").c_str(), j.value("segments", 0));
+        else if (ev == "state")
+            std::printf("frame %5lld  state %s\n", frame, j.value("value", "").c_str());
+        else if (ev == "store")
+            std::printf("frame %5lld  stored %s = %d\n", frame, j.value("key", "").c_str(), j.value("value", 0));
+        else if (ev == "end")
+            std::printf("frame %5lld  end in state %s\n", frame, j.value("state", "").c_str());
+    }
+}
+
+}  // namespace
+
+void ResolveCommon(CommonOptions& common, const char* argv0) {
+    if (!common.resources.empty()) return;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path().parent_path() / "resources"})
+        if (fs::is_directory(candidate / "scenes", ec)) {
+            common.resources = candidate.string();
+            return;
+        }
+#ifdef RIDGELINE_SOURCE_RESOURCES
+    common.resources = RIDGELINE_SOURCE_RESOURCES;
+#endif
+}
+
+int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {
+    RunOptions o;
+    o.resources = common.resources;
+    if (!common.dataDir.empty()) o.dataDir = common.dataDir;
+    if (!sim.levelFile.empty()) o.levelFile = sim.levelFile;
+    o.tracePath = common.trace;
+    o.keepTrace = !sim.quiet;
+    o.seed = common.seed;
+    o.dt = static_cast<float>(sim.dt);
+    if (!ParseScreen(sim.screen, o.screenWidth, o.screenHeight)) {
+        LogError("--screen: expected WxH, got \"" + sim.screen + "\"");
+        return 2;
+    }
+    auto script = InputScript::Load(sim.script);
+    if (!script.ok) {
+        LogError(script.error);
+        return 1;
+    }
+    SetLogToStdout(false);
+    GameRunner runner(o);
+    long long lastFrame = script.script.actions.empty() ? 0 : script.script.actions.back().frame;
+    runner.SetScript(std::move(script.script));
+    std::string err = runner.Start();
+    if (!err.empty()) {
+        LogError(err);
+        return 1;
+    }
+    long long frames = sim.frames >= 0 ? sim.frames : std::max<long long>(600, lastFrame + 1);
+    runner.RunTo(frames);
+    runner.Finish();
+    if (!sim.quiet) PrintSummary(runner.trace().lines());
+    return runner.scriptErrors().empty() ? 0 : 1;
+}
+
+int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>& paths) {
+    Resources resources(common.resources);
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(common.resources, ec);
+    int faults = 0;
+    auto checkFile = [&](const fs::path& file) {
+        try {
+            fs::path canon = fs::weakly_canonical(file, ec);
+            fs::path rel = fs::relative(canon, root, ec);
+            bool inside = !ec && !rel.empty() && *rel.begin() != "..";
+            std::shared_ptr<const Template> t;
+            if (inside) {
+                std::string resourcePath = rel.replace_extension().generic_string();
+                t = resources.LoadTemplate(resourcePath);
+                if (resourcePath.starts_with("levels/")) {
+                    bool hasLevel = false;
+                    for (auto& c : t->root.components) hasLevel = hasLevel || c.type->name == "GameLevelData";
+                    if (!hasLevel) throw LoadError(t->file, "", "the root object has no GameLevelData");
+                }
+            } else {
+                t = resources.LoadTemplateFile(file);
+            }
+        } catch (const LoadError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            ++faults;
+        }
+    };
+    for (const std::string& p : paths) {
+        if (fs::is_directory(p, ec)) {
+            std::vector<fs::path> files;
+            for (auto& entry : fs::recursive_directory_iterator(p, ec))
+                if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+            std::sort(files.begin(), files.end());
+            for (auto& f : files) checkFile(f);
+        } else if (fs::exists(p, ec)) {
+            checkFile(p);
+        } else {
+            std::fprintf(stderr, "%s: no such file or folder\n", p.c_str());
+            ++faults;
+        }
+    }
+    return faults == 0 ? 0 : 1;
+}
+
+int RunDefault(const CommonOptions& common) {
+    SimOptions sim;
+    sim.script = (fs::path(common.resources) / "scripts" / "demo.txt").string();
+    CommonOptions c = common;
+    if (c.dataDir.empty()) {
+        // The demo plays on a scratch store, so it never changes the player's progress.
+        c.dataDir = (fs::temp_directory_path() / "ridgeline-demo").string();
+        std::error_code ec;
+        fs::remove_all(c.dataDir, ec);
+    }
+    std::printf("No window in this build yet: playing the bundled demo headless.\n");
+    return RunSimCommand(c, sim);
+}
+
+}  // namespace rl

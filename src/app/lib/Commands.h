@@ -1,0 +1,33 @@
+// The command line's jobs: `sim`, `check` and the default run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rl {
+
+struct CommonOptions {
+    std::string resources;
+    std::string dataDir;
+    std::string trace;
+    uint64_t seed = 1;
+};
+
+struct SimOptions {
+    std::string script;
+    std::string levelFile;
+    long long frames = -1;
+    double dt = 1.0 / 60.0;
+    std::string screen = "1280x720";
+    bool quiet = false;
+};
+
+// Fills in the resources folder when none was given: the one next to the program, else the source tree's.
+void ResolveCommon(CommonOptions& common, const char* argv0);
+int RunSimCommand(const CommonOptions& common, const SimOptions& sim);
+int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>& paths);
+// The game's main job where no window can open: a headless run of the bundled demo script.
+int RunDefault(const CommonOptions& common);
+
+}  // namespace rl

@@ -1,0 +1,163 @@
+#include "app/lib/GameRunner.h"
+
+#include "flow/GameManager.h"
+#include "flow/TraceEvents.h"
+#include "level/GameLevelData.h"
+#include "platform/log/Log.h"
+#include "platform/resources/SceneLoader.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+namespace rl {
+
+GameRunner::GameRunner(RunOptions options) : options_(std::move(options)), random_(options_.seed) {
+    trace_ = options_.tracePath.empty() ? std::make_unique<Trace>() : std::make_unique<Trace>(options_.tracePath);
+    trace_->KeepLines(options_.keepTrace);
+    store_ = options_.dataDir ? std::make_unique<SettingsStore>(*options_.dataDir / "settings.json")
+                              : std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
+    resources_ = std::make_unique<Resources>(options_.resources);
+    if (options_.levelFile) resources_->SetLevelOverride(*options_.levelFile);
+    services_.input = &input_;
+    services_.store = store_.get();
+    services_.random = &random_;
+    services_.trace = trace_.get();
+    services_.resources = resources_.get();
+    services_.screenWidth = options_.screenWidth;
+    services_.screenHeight = options_.screenHeight;
+    store_->SetWriteObserver([this](std::string_view key, int32_t value) {
+        if (scene_) trace_->SetClock(scene_->frameCount(), scene_->time());
+        trace_->Emit("store", {{"key", std::string(key)}, {"value", value}});
+    });
+    SetLogObserver([this](std::string_view line) {
+        if (scene_) trace_->SetClock(scene_->frameCount(), scene_->time());
+        trace_->Emit("log", {{"line", std::string(line)}});
+    });
+}
+
+GameRunner::~GameRunner() {
+    SetLogObserver({});
+    scene_.reset();
+}
+
+std::string GameRunner::Start() {
+    try {
+        if (options_.levelFile) {
+            auto level = resources_->LoadTemplateFile(*options_.levelFile);
+            bool hasLevel = false;
+            for (auto& c : level->root.components) hasLevel = hasLevel || c.type->name == "GameLevelData";
+            if (!hasLevel) return LoadError::Format(level->file, "", "the root object has no GameLevelData");
+        }
+        resources_->LoadScene(options_.firstScene);
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    if (!trace_->ok() && !options_.tracePath.empty()) return options_.tracePath + ": cannot write the trace";
+    LoadFirstScene(options_.firstScene);
+    return "";
+}
+
+void GameRunner::EmitScene(const std::string& name) {
+    trace_->SetClock(scene_ ? scene_->frameCount() : 0, scene_ ? scene_->time() : 0);
+    trace_->Emit("scene", {{"name", name}});
+}
+
+void GameRunner::LoadFirstScene(const std::string& name) {
+    double time = scene_ ? scene_->time() : 0.0;
+    scene_.reset();
+    scene_ = std::make_unique<Scene>(services_, name);
+    scene_->ContinueClock(frame_, time);
+    EmitScene(name);
+    try {
+        auto tmpl = resources_->LoadScene(name);
+        resources_->Instantiate(*scene_, *tmpl);
+    } catch (const LoadError& e) {
+        LogError(e.what());
+    }
+}
+
+void GameRunner::PollInput() {
+    input_.BeginFrame();
+    if (pendingUpFrame_ == frame_) {
+        input_.PointerUp();
+        pendingUpFrame_ = -1;
+    }
+    auto& actions = script_.actions;
+    while (nextAction_ < actions.size() && actions[nextAction_].frame <= frame_) {
+        const InputAction& a = actions[nextAction_++];
+        if (a.frame < frame_) continue;
+        switch (a.kind) {
+            case InputAction::Kind::Down: input_.PointerDown({a.x, a.y}); break;
+            case InputAction::Kind::Move: input_.PointerMove({a.x, a.y}); break;
+            case InputAction::Kind::Up: input_.PointerUp(); break;
+            case InputAction::Kind::Tap:
+                input_.PointerDown({a.x, a.y});
+                pendingUpFrame_ = frame_ + 1;
+                break;
+            case InputAction::Kind::Click: {
+                Button* b = scene_->System<UiSystem>().FindButton(a.name);
+                if (!b) {
+                    std::string err = "frame " + std::to_string(frame_) + ": click: no active button named \"" + a.name + "\"";
+                    scriptErrors_ += err + "\n";
+                    LogError(err);
+                    break;
+                }
+                input_.PointerDown(b->ScreenRect().Center());
+                pendingUpFrame_ = frame_ + 1;
+                break;
+            }
+            case InputAction::Kind::Call: {
+                std::string err = CallOperation(a.name, a.arg);
+                if (!err.empty()) {
+                    err = "frame " + std::to_string(frame_) + ": call " + a.name + ": " + err;
+                    scriptErrors_ += err + "\n";
+                    LogError(err);
+                }
+                break;
+            }
+        }
+    }
+}
+
+std::string GameRunner::CallOperation(const std::string& componentDotOp, std::optional<int> arg) {
+    size_t dot = componentDotOp.find('.');
+    std::string type = componentDotOp.substr(0, dot), op = componentDotOp.substr(dot + 1);
+    std::vector<Component*> all;
+    scene_->FindObjectsOfType<Component>(all, true);
+    for (Component* c : all)
+        if (c->TypeName() == type) return TypeRegistry::Call(*c, op, arg);
+    return "no component " + type + " in the scene";
+}
+
+bool GameRunner::Step() {
+    if (quit_ || !scene_) return false;
+    ++frame_;
+    scene_->Tick(options_.dt, [this] { PollInput(); });
+    if (auto* loader = scene_->FindSystem<SceneLoader>()) {
+        if (loader->quitRequested()) {
+            quit_ = true;
+            return false;
+        }
+        if (!loader->pending().empty()) {
+            std::string next = loader->pending();
+            LoadFirstScene(next);
+        }
+    }
+    return true;
+}
+
+void GameRunner::RunTo(long long frames) {
+    while (frame_ < frames && Step()) {
+    }
+}
+
+void GameRunner::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    std::string state = "none";
+    if (GameManager* gm = GameManager::instance.Get()) state = GameStateName(gm->currentGameState);
+    trace_->SetClock(scene_ ? scene_->frameCount() : frame_, scene_ ? scene_->time() : 0);
+    trace_->Emit("end", {{"frames", frame_}, {"state", state}});
+}
+
+}  // namespace rl

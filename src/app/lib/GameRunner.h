@@ -1,0 +1,81 @@
+// GameRunner: runs the game scene headless at a fixed frame time — loads "main" as the game does,
+// feeds an input script through the input layer, follows scene changes, and writes the trace.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/log/Trace.h"
+#include "platform/random/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+
+namespace rl {
+
+struct RunOptions {
+    std::filesystem::path resources;
+    std::optional<std::filesystem::path> dataDir;  // settings folder; the user's default when unset
+    std::optional<std::filesystem::path> levelFile;
+    std::string tracePath;                         // empty: no trace file
+    bool keepTrace = false;                        // keep the trace in memory (tests)
+    uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    int screenWidth = 1280, screenHeight = 720;
+    std::string firstScene = "main";
+};
+
+class GameRunner {
+public:
+    explicit GameRunner(RunOptions options);
+    ~GameRunner();
+
+    // Validates the data the run needs (the level file, the first scene) and creates the first
+    // scene at frame 0. Returns an error message, empty on success.
+    std::string Start();
+    // Runs one frame with the script's actions for it; false once the game asked to quit.
+    bool Step();
+    // Runs frames until `frames` frames have run in all (or the game quits), then writes the end line.
+    void RunTo(long long frames);
+    void Finish();
+
+    void SetScript(InputScript script) { script_ = std::move(script); }
+    long long frame() const { return frame_; }
+    Scene* scene() { return scene_.get(); }
+    Input& input() { return input_; }
+    Trace& trace() { return *trace_; }
+    SettingsStore& store() { return *store_; }
+    Resources& resources() { return *resources_; }
+    // Errors met while running the script (a bad click or call), one per line.
+    const std::string& scriptErrors() const { return scriptErrors_; }
+
+    // Calls OPERATION on the first component of type COMPONENT in the scene (hidden ones too).
+    std::string CallOperation(const std::string& componentDotOp, std::optional<int> arg);
+
+private:
+    void LoadFirstScene(const std::string& name);
+    void PollInput();
+    void EmitScene(const std::string& name);
+
+    RunOptions options_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<Trace> trace_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Resources> resources_;
+    Services services_;
+    std::unique_ptr<Scene> scene_;
+    InputScript script_;
+    size_t nextAction_ = 0;
+    long long frame_ = 0;
+    long long pendingUpFrame_ = -1;
+    bool quit_ = false;
+    bool finished_ = false;
+    std::string scriptErrors_;
+};
+
+}  // namespace rl

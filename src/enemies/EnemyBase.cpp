@@ -1,0 +1,16 @@
+#include "enemies/EnemyBase.h"
+
+#include "enemies/EnemyWeapon.h"
+#include "health/EnemyHealth.h"
+
+namespace rl {
+
+const char* EnemyStateName(EnemyBase::ENEMY_STATE s) {
+    return EnumNames<EnemyBase::ENEMY_STATE>::names[static_cast<size_t>(s)].data();
+}
+
+const char* EnemyTypeName(EnemyBase::ENEMY_TYPE t) {
+    return EnumNames<EnemyBase::ENEMY_TYPE>::names[static_cast<size_t>(t)].data();
+}
+
+}  // namespace rl

@@ -1,0 +1,81 @@
+// EnemyBase: the common base of every enemy controller — state, type, weapon, timers, and the
+// four operations through which the level and the health components drive any enemy.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "enemies/EnemyWeapon.h"
+#include "health/EnemyHealth.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+namespace rl {
+
+
+class EnemyBase : public Component {
+public:
+    enum class ENEMY_STATE { None = 0, Patrol, StandToLook, Cover, Reload, Shoot, Die };
+    enum class ENEMY_TYPE {
+        None = 0, Soldier, Sniper, Fire, Rocket, Jeep, Car, CarWithGun, Copter, CopterWithGun,
+        SodierFromCop, Boss0, Boss1, Boss2, Max
+    };
+
+    ENEMY_STATE currentState = ENEMY_STATE::None;
+    ENEMY_TYPE currentType = ENEMY_TYPE::None;
+    Ref<EnemyHealth> enemyHealth;
+    float moveSpeed = 0;
+    Ref<EnemyWeapon> enemyWeapon;
+    float timeStandMax = 0;
+    float timeReloadMax = 0;
+    float timeShooting = 0;
+    float timerToStand = 0;
+    float timerToReload = 0;
+    float timerToShoot = 0;
+
+    virtual void Init() {}
+    virtual void TargetToPatrol(Ref<Transform> /*pos*/) {}
+    virtual void StayInCop() {}
+    virtual void Dead() {}
+
+    // Adds `dt` to `timer`; true (and the timer back at 0) once it reaches `limit`.
+    static bool TimerReached(float& timer, float dt, float limit) {
+        timer += dt;
+        if (timer >= limit) {
+            timer = 0;
+            return true;
+        }
+        return false;
+    }
+
+    // Shared field registration for the derived controllers.
+    template <class C>
+    static void Describe(TypeBuilder<C>& t) {
+        t.Field("currentState", &EnemyBase::currentState)
+            .Field("currentType", &EnemyBase::currentType)
+            .Field("enemyHealth", &EnemyBase::enemyHealth)
+            .Field("moveSpeed", &EnemyBase::moveSpeed)
+            .Field("enemyWeapon", &EnemyBase::enemyWeapon)
+            .Field("timeStandMax", &EnemyBase::timeStandMax)
+            .Field("timeReloadMax", &EnemyBase::timeReloadMax)
+            .Field("timeShooting", &EnemyBase::timeShooting);
+    }
+};
+
+const char* EnemyStateName(EnemyBase::ENEMY_STATE s);
+const char* EnemyTypeName(EnemyBase::ENEMY_TYPE t);
+
+template <>
+struct EnumNames<EnemyBase::ENEMY_STATE> {
+    static constexpr std::array<std::string_view, 7> names{"None", "Patrol", "StandToLook", "Cover", "Reload", "Shoot", "Die"};
+};
+template <>
+struct EnumNames<EnemyBase::ENEMY_TYPE> {
+    static constexpr std::array<std::string_view, 15> names{
+        "None", "Soldier", "Sniper", "Fire", "Rocket", "Jeep", "Car", "CarWithGun", "Copter", "CopterWithGun",
+        "SodierFromCop", "Boss0", "Boss1", "Boss2", "Max"};
+};
+
+}  // namespace rl

@@ -1,0 +1,405 @@
+#include "platform/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include "platform/log/Log.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/scene/GameObject.h"
+
+namespace rl {
+
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxStraightPath = 256;
+constexpr int kMaxPath = 256;
+constexpr float kArriveDistance = 0.05f;   // "there" for a stopping distance of 0
+constexpr float kPartialRetry = 1.0f;      // seconds between new attempts at an unreachable destination
+constexpr float kMaxStep = 0.05f;          // longest crowd step; longer frames are split
+constexpr int kMaxSteps = 8;
+constexpr float kRad2Deg = 57.29577951308232f;
+
+Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+}  // namespace
+
+struct NavWorld::Detour {
+    NavMeshPtr mesh;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+
+    ~Detour() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+    }
+
+    // The nearest point of the mesh, looking ever wider around `p`.
+    bool Snap(const Vec3& p, Vec3& out, dtPolyRef* refOut = nullptr) const {
+        static const float kExtents[][3] = {{2, 4, 2}, {8, 8, 8}, {32, 32, 32}};
+        const float c[3] = {p.x, p.y, p.z};
+        for (const auto& ext : kExtents) {
+            dtPolyRef ref = 0;
+            float nearest[3];
+            if (dtStatusSucceed(query->findNearestPoly(c, ext, &filter, &ref, nearest)) && ref) {
+                out = V(nearest);
+                if (refOut) *refOut = ref;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    float StraightLength(const float* start, const float* end, const dtPolyRef* path, int npath) const {
+        float pts[kMaxStraightPath * 3];
+        int n = 0;
+        if (npath <= 0 ||
+            dtStatusFailed(query->findStraightPath(start, end, path, npath, pts, nullptr, nullptr, &n, kMaxStraightPath)))
+            return Distance(V(start), V(end));
+        float sum = 0;
+        for (int i = 1; i < n; ++i) sum += Distance(V(pts + 3 * (i - 1)), V(pts + 3 * i));
+        return sum;
+    }
+};
+
+NavWorld::NavWorld(Scene& scene) : scene_(scene) {}
+
+NavWorld::~NavWorld() {
+    while (!agents_.empty()) Remove(*agents_.back());
+}
+
+bool NavWorld::hasNavMesh() const { return detour_ != nullptr; }
+
+int NavWorld::crowdSize() const { return inCrowd_; }
+
+NavGeometry NavWorld::CollectGeometry(Scene& scene) {
+    NavGeometry geo;
+    std::vector<NavMeshSource*> sources;
+    scene.FindObjectsOfType(sources);
+    for (NavMeshSource* src : sources) {
+        if (!src->isActiveAndEnabled()) continue;
+        const Transform& t = src->transform();
+        if (auto* box = src->gameObject().GetComponent<BoxCollider>()) {
+            const Vec3 s = t.lossyScale();
+            NavGeometry::Box b;
+            b.center = t.TransformPoint(box->center);
+            b.rotation = t.rotation();
+            b.halfExtents = {std::fabs(box->size.x * s.x) * 0.5f, std::fabs(box->size.y * s.y) * 0.5f,
+                             std::fabs(box->size.z * s.z) * 0.5f};
+            b.walkable = src->walkable;
+            geo.boxes.push_back(b);
+        } else if (auto* mesh = src->gameObject().GetComponent<MeshCollider>()) {
+            NavGeometry::Mesh m;
+            m.vertices.reserve(mesh->vertices.size());
+            for (const Vec3& v : mesh->vertices) m.vertices.push_back(t.TransformPoint(v));
+            m.indices = mesh->indices;
+            m.walkable = src->walkable;
+            geo.meshes.push_back(std::move(m));
+        }
+    }
+    return geo;
+}
+
+bool NavWorld::BuildNavMesh() {
+    lazyBuildFailed_ = false;
+    fullReported_ = false;
+    // The old crowd goes first: its agents are re-added to the new one below.
+    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    inCrowd_ = 0;
+    detour_.reset();
+
+    std::string error;
+    NavMeshPtr mesh = NavMeshBuilder::Build(CollectGeometry(scene_), settings_, error);
+    if (!mesh) {
+        LogError("navigation: " + error);
+        return false;
+    }
+    auto d = std::make_unique<Detour>();
+    d->mesh = std::move(mesh);
+    d->query = dtAllocNavMeshQuery();
+    d->crowd = dtAllocCrowd();
+    if (!d->query || dtStatusFailed(d->query->init(d->mesh.get(), kQueryNodes)) || !d->crowd ||
+        !d->crowd->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, d->mesh.get())) {
+        LogError("navigation: could not set up path queries and the crowd");
+        return false;
+    }
+    // Local avoidance presets from cheap to thorough.
+    for (int q = 0; q < 4; ++q) {
+        dtObstacleAvoidanceParams p = *d->crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = q < 2 ? 5 : 7;
+        p.adaptiveRings = q < 3 ? 2 : 3;
+        p.adaptiveDepth = q == 0 ? 1 : (q == 1 ? 2 : 3);
+        d->crowd->setObstacleAvoidanceParams(q, &p);
+    }
+    detour_ = std::move(d);
+    for (NavAgent* a : agents_) Join(*a);
+    return true;
+}
+
+bool NavWorld::SamplePosition(const Vec3& position, float maxDistance, Vec3& out) const {
+    if (!detour_ || !(maxDistance >= 0)) return false;
+    const float c[3] = {position.x, position.y, position.z};
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(detour_->query->findNearestPoly(c, ext, &detour_->filter, &ref, nearest)) || !ref) return false;
+    if (Distance(V(nearest), position) > maxDistance) return false;
+    out = V(nearest);
+    return true;
+}
+
+float NavWorld::PathLength(const Vec3& from, const Vec3& to) const {
+    if (!detour_) return -1;
+    Vec3 a, b;
+    dtPolyRef ra = 0, rb = 0;
+    if (!detour_->Snap(from, a, &ra) || !detour_->Snap(to, b, &rb)) return -1;
+    const float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    if (dtStatusFailed(detour_->query->findPath(ra, rb, pa, pb, &detour_->filter, path, &n, kMaxPath)) || n == 0 ||
+        path[n - 1] != rb)
+        return -1;
+    return detour_->StraightLength(pa, pb, path, n);
+}
+
+// --- agents ---
+
+namespace {
+dtCrowdAgentParams ParamsOf(const NavAgent& a, const NavSettings& s) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.01f, a.radius);
+    p.height = s.agentHeight;
+    p.maxAcceleration = std::max(0.0f, a.acceleration);
+    p.maxSpeed = std::max(0.0f, a.speed);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(s.avoidanceQuality, 0, 3));
+    p.queryFilterType = 0;
+    p.separationWeight = 2.0f;
+    return p;
+}
+}  // namespace
+
+void NavWorld::Add(NavAgent& a) {
+    if (a.world_) return;
+    a.world_ = this;
+    a.crowdIndex_ = -1;
+    agents_.push_back(&a);
+    if (detour_) Join(a);
+}
+
+void NavWorld::Remove(NavAgent& a) {
+    if (a.world_ != this) return;
+    Leave(a);
+    agents_.erase(std::find(agents_.begin(), agents_.end(), &a));
+    a.world_ = nullptr;
+}
+
+bool NavWorld::Join(NavAgent& a) {
+    if (!detour_ || a.crowdIndex_ >= 0) return a.crowdIndex_ >= 0;
+    if (inCrowd_ >= std::max(1, settings_.maxAgents)) {
+        if (!fullReported_)
+            LogError("navigation: the crowd is full (" + std::to_string(settings_.maxAgents) +
+                     " agents); more agents wait for a free place");
+        fullReported_ = true;
+        return false;
+    }
+    Vec3 pos;
+    if (!detour_->Snap(a.transform().position(), pos)) {
+        if (!a.offMeshReported_)
+            LogError("navigation: NavAgent on '" + a.gameObject().name + "' is not near the navigation mesh");
+        a.offMeshReported_ = true;
+        return false;
+    }
+    const dtCrowdAgentParams params = ParamsOf(a, settings_);
+    const float p[3] = {pos.x, pos.y, pos.z};
+    const int idx = detour_->crowd->addAgent(p, &params);
+    if (idx < 0) return false;
+    a.crowdIndex_ = idx;
+    ++inCrowd_;
+    a.offMeshReported_ = false;
+    a.pushed_[0] = a.speed;
+    a.pushed_[1] = a.acceleration;
+    a.pushed_[2] = a.radius;
+    a.pushed_[3] = static_cast<float>(settings_.avoidanceQuality);
+    a.transform().SetPosition(pos);
+    a.lastPosition_ = a.transform().position();
+    if (a.hasDestination_) Request(a);
+    return true;
+}
+
+void NavWorld::Leave(NavAgent& a) {
+    if (a.crowdIndex_ < 0) return;
+    if (detour_) detour_->crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    --inCrowd_;
+}
+
+bool NavWorld::Request(NavAgent& a) {
+    a.arrived_ = false;
+    a.retryTimer_ = 0;
+    if (a.crowdIndex_ < 0) return true;
+    Vec3 dest;
+    dtPolyRef ref = 0;
+    if (!detour_->Snap(a.requested_, dest, &ref)) {
+        // Nowhere near this mesh: drop it rather than walk somewhere arbitrary.
+        a.hasDestination_ = false;
+        detour_->crowd->resetMoveTarget(a.crowdIndex_);
+        return false;
+    }
+    a.destination_ = dest;
+    const float p[3] = {dest.x, dest.y, dest.z};
+    if (a.stopped_)
+        detour_->crowd->resetMoveTarget(a.crowdIndex_);
+    else
+        detour_->crowd->requestMoveTarget(a.crowdIndex_, ref, p);
+    return true;
+}
+
+bool NavWorld::SetDestination(NavAgent& a, const Vec3& target) {
+    if (a.crowdIndex_ >= 0) {
+        Vec3 dest;
+        if (!detour_->Snap(target, dest)) return false;
+    }
+    a.requested_ = target;
+    a.destination_ = target;
+    a.hasDestination_ = true;
+    return Request(a);
+}
+
+void NavWorld::SetStopped(NavAgent& a, bool stopped) {
+    if (a.stopped_ == stopped) return;
+    a.stopped_ = stopped;
+    if (a.crowdIndex_ < 0) return;
+    if (stopped)
+        detour_->crowd->resetMoveTarget(a.crowdIndex_);
+    else if (a.hasDestination_ && !a.arrived_)
+        Request(a);
+}
+
+void NavWorld::ResetPath(NavAgent& a) {
+    a.hasDestination_ = false;
+    a.arrived_ = false;
+    if (a.crowdIndex_ >= 0) detour_->crowd->resetMoveTarget(a.crowdIndex_);
+}
+
+bool NavWorld::Warp(NavAgent& a, const Vec3& position) {
+    Leave(a);
+    a.transform().SetPosition(position);
+    a.lastPosition_ = a.transform().position();
+    return detour_ ? Join(a) : true;
+}
+
+float NavWorld::Remaining(const NavAgent& a) const {
+    if (!a.hasDestination_) return 0;
+    const Vec3 pos = a.transform().position();
+    if (a.crowdIndex_ < 0 || a.arrived_) return Distance(pos, a.destination_);
+    const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
+    const bool planned = ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
+                         (ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->corridor.getPathCount() > 0);
+    if (!planned) return Distance(pos, a.destination_);
+    if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        float sum = 0;
+        Vec3 prev = V(ag->npos);
+        for (int i = 0; i < ag->ncorners; ++i) {
+            sum += Distance(prev, V(ag->cornerVerts + 3 * i));
+            prev = V(ag->cornerVerts + 3 * i);
+        }
+        return sum;
+    }
+    return detour_->StraightLength(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                   ag->corridor.getPathCount());
+}
+
+NavAgent::PathStatus NavWorld::Status(const NavAgent& a) const {
+    using S = NavAgent::PathStatus;
+    if (!a.hasDestination_) return S::None;
+    if (a.crowdIndex_ < 0) return S::Pending;
+    if (a.arrived_) return S::Complete;
+    const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
+    switch (ag->targetState) {
+        case DT_CROWDAGENT_TARGET_FAILED: return S::Failed;
+        case DT_CROWDAGENT_TARGET_VALID:
+        case DT_CROWDAGENT_TARGET_NONE: return ag->partial ? S::Partial : S::Complete;
+        default: return S::Pending;
+    }
+}
+
+Vec3 NavWorld::Velocity(const NavAgent& a) const {
+    if (a.crowdIndex_ < 0 || !detour_) return {};
+    return V(detour_->crowd->getAgent(a.crowdIndex_)->vel);
+}
+
+void NavWorld::PushParams(NavAgent& a) {
+    const float now[4] = {a.speed, a.acceleration, a.radius, static_cast<float>(settings_.avoidanceQuality)};
+    if (std::equal(now, now + 4, a.pushed_)) return;
+    std::copy(now, now + 4, a.pushed_);
+    const dtCrowdAgentParams p = ParamsOf(a, settings_);
+    detour_->crowd->updateAgentParameters(a.crowdIndex_, &p);
+}
+
+void NavWorld::EarlyStage(float dt) {
+    if (agents_.empty()) return;
+    if (!detour_ && !lazyBuildFailed_ && !BuildNavMesh()) lazyBuildFailed_ = true;
+    if (!detour_) return;
+
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavAgent& a = *agents_[i];
+        if (a.crowdIndex_ < 0 && !Join(a)) continue;
+        // Game code placed the object somewhere else: the agent goes with it.
+        const Vec3 p = a.transform().position();
+        if ((p - a.lastPosition_).SqrLength() > 1e-6f && !Warp(a, p)) continue;
+        PushParams(a);
+        if (a.hasDestination_ && !a.stopped_ && !a.arrived_) {
+            a.retryTimer_ += dt;
+            if (a.retryTimer_ >= kPartialRetry && Status(a) == NavAgent::PathStatus::Partial) Request(a);
+        }
+    }
+    if (dt > 0) {
+        const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxStep)), 1, kMaxSteps);
+        for (int i = 0; i < steps; ++i) detour_->crowd->update(dt / static_cast<float>(steps), nullptr);
+    }
+    for (NavAgent* a : agents_)
+        if (a->crowdIndex_ >= 0) Follow(*a, dt);
+}
+
+void NavWorld::Follow(NavAgent& a, float dt) {
+    const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
+    const Vec3 pos = V(ag->npos);
+    Transform& t = a.transform();
+    if (!(pos == a.lastPosition_)) {
+        t.SetPosition(pos);
+        a.lastPosition_ = t.position();
+    }
+    const Vec3 vel = V(ag->vel);
+    if (vel.x * vel.x + vel.z * vel.z > 0.01f) {
+        const Quat facing = Quat::Euler(0, std::atan2(vel.x, vel.z) * kRad2Deg, 0);
+        t.SetRotation(a.angularSpeed > 0 ? Quat::RotateTowards(t.rotation(), facing, a.angularSpeed * dt) : facing);
+    }
+    if (!a.hasDestination_ || a.stopped_) return;
+    const float stopAt = std::max(a.stoppingDistance, kArriveDistance);
+    if (!a.arrived_) {
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial) return;
+        const bool endInSight = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+        if (endInSight && Remaining(a) <= stopAt) {
+            detour_->crowd->resetMoveTarget(a.crowdIndex_);
+            a.arrived_ = true;
+        }
+        return;
+    }
+    // Arrived, came to rest, and was pushed well away since (by other agents): walk back.
+    const float slack = std::max(a.radius, 0.25f);
+    if (vel.SqrLength() < 0.0025f && Distance(pos, a.destination_) > stopAt + slack) Request(a);
+}
+
+}  // namespace rl

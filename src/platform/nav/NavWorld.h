@@ -1,0 +1,73 @@
+// NavWorld: the scene's navigation mesh (built from NavMeshSource markup) and the crowd of
+// NavAgents walking on it, stepped in the early stage of each frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/scene/Scene.h"
+
+namespace rl {
+
+class NavWorld : public SceneSystem {
+public:
+    explicit NavWorld(Scene& scene);
+    ~NavWorld() override;
+
+    // Settings take effect at the next build.
+    NavSettings& settings() { return settings_; }
+
+    // Builds the mesh from every active NavMeshSource and a fresh crowd; agents already enabled
+    // join it where they stand. Game code calls it once a level is loaded; without that the first
+    // frame with an agent builds it. On failure logs one error, keeps no mesh and returns false.
+    bool BuildNavMesh();
+    bool hasNavMesh() const;
+
+    // The point of the mesh nearest `position`, if one is within `maxDistance`.
+    bool SamplePosition(const Vec3& position, float maxDistance, Vec3& out) const;
+    // Length of the shortest walkable path between two points of the mesh; negative when there is none.
+    float PathLength(const Vec3& from, const Vec3& to) const;
+
+    // Agents in the crowd (enabled agents beyond its capacity wait for a free place).
+    int crowdSize() const;
+
+    // Step 3 of the frame: joins waiting agents, moves the crowd by `dt`, moves their objects.
+    void EarlyStage(float dt) override;
+
+    // The level geometry of the scene's active NavMeshSources, in world space.
+    static NavGeometry CollectGeometry(Scene& scene);
+
+private:
+    friend class NavAgent;
+    struct Detour;
+
+    // Called by NavAgent.
+    void Add(NavAgent& a);
+    void Remove(NavAgent& a);
+    bool SetDestination(NavAgent& a, const Vec3& target);
+    void SetStopped(NavAgent& a, bool stopped);
+    void ResetPath(NavAgent& a);
+    bool Warp(NavAgent& a, const Vec3& position);
+    float Remaining(const NavAgent& a) const;
+    NavAgent::PathStatus Status(const NavAgent& a) const;
+    Vec3 Velocity(const NavAgent& a) const;
+
+    bool Join(NavAgent& a);
+    void Leave(NavAgent& a);
+    bool Request(NavAgent& a);
+    void PushParams(NavAgent& a);
+    void Follow(NavAgent& a, float dt);
+
+    Scene& scene_;
+    NavSettings settings_;
+    std::unique_ptr<Detour> detour_;
+    std::vector<NavAgent*> agents_;  // enabled agents, in the order they were enabled
+    int inCrowd_ = 0;
+    bool lazyBuildFailed_ = false;
+    bool fullReported_ = false;
+};
+
+}  // namespace rl

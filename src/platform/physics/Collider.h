@@ -1,0 +1,71 @@
+// Collider: the base of every collision shape; it is part of the scene's PhysicsWorld while enabled.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace rl {
+
+class PhysicsWorld;
+template <class C>
+class TypeBuilder;
+
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    // A trigger is a volume, not a solid: it reports entries (OnTriggerEnter) and rays pass through
+    // it unless a query asks for triggers.
+    bool isTrigger = false;
+
+    // The object's layer (0 to 31), read live.
+    int layer() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Fields shared by every collider type; each registration calls it.
+    template <class C>
+    static void Describe(TypeBuilder<C>& t) {
+        t.Field("isTrigger", &Collider::isTrigger);
+    }
+
+protected:
+    // Level geometry that never moves during play: queries do not re-check its transform (the
+    // world still re-syncs it once per frame).
+    virtual bool IsStaticShape() const { return false; }
+    // Builds the shape for the object's world scale; nullptr when there is nothing to collide with.
+    virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) = 0;
+    // The shape's centre in the object's local (unscaled) space.
+    virtual Vec3 ShapeCenter() const { return {}; }
+    // True when the fields the shape was built from have changed since the last build.
+    virtual bool ShapeOutdated() const { return false; }
+    // Asks for a rebuild of the shape at the next sync.
+    void MarkShapeChanged() { shapeDirty_ = true; }
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* world_ = nullptr;
+    uint64_t id_ = 0;   // registration number: orders query results, keys trigger pairs
+    size_t slot_ = 0;   // index in the world's list
+    bool shapeDirty_ = true;
+    bool inBullet_ = false;  // has a shape and is in the collision world
+    bool static_ = false;
+    Vec3 syncedPosition_;
+    Quat syncedRotation_;
+    Vec3 syncedScale_;
+    Vec3 syncedCenter_;
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionObject> object_;
+};
+
+}  // namespace rl

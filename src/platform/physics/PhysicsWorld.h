@@ -1,0 +1,69 @@
+// PhysicsWorld: the scene's collision world (Bullet, no dynamics). Keeps enabled colliders in step
+// with their transforms, answers queries and reports trigger entries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+#include "platform/scene/Scene.h"
+
+class btCollisionWorld;
+class btCollisionObject;
+
+namespace rl {
+
+class Collider;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    // Step 3 of the frame: syncs every collider with its transform, then reports the trigger
+    // pairs that began to overlap since the last frame.
+    void EarlyStage(float dt) override;
+
+    // Brings moving colliders up to date with their transforms; every query calls it, so a query
+    // sees objects moved earlier in the same frame. Static geometry is synced once per frame.
+    void SyncForQuery();
+    // Syncs every collider, static ones included.
+    void SyncAll();
+
+    btCollisionWorld& collisionWorld() { return *world_; }
+    // The collider of a Bullet object of this world (nullptr for a foreign one).
+    static Collider* ColliderOf(const btCollisionObject* obj);
+    // Registration number of a collider: stable order for query results.
+    static uint64_t OrderOf(const Collider& c);
+    size_t colliderCount() const { return colliders_.size(); }
+    // Trigger pairs overlapping as of the last trigger pass.
+    size_t overlappingPairCount() const { return overlapping_.size(); }
+
+private:
+    friend class Collider;
+
+    struct Pair {
+        uint64_t a = 0, b = 0;  // registration numbers, a < b
+        Collider* ca = nullptr;
+        Collider* cb = nullptr;
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    };
+    struct Bullet;
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    bool Sync(Collider& c);
+    void FindTriggerPairs(std::vector<Pair>& out);
+    void Deliver(const Ref<Collider>& a, const Ref<Collider>& b);
+
+    Scene& scene_;
+    std::unique_ptr<Bullet> bullet_;
+    btCollisionWorld* world_ = nullptr;
+    std::vector<Collider*> colliders_;
+    std::vector<Pair> overlapping_;  // sorted
+    uint64_t nextId_ = 1;
+};
+
+}  // namespace rl

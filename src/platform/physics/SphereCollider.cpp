@@ -1,0 +1,26 @@
+#include "platform/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletCollisionCommon.h>
+
+#include "platform/resources/TypeRegistry.h"
+
+namespace rl {
+
+RL_REGISTER_COMPONENT(SphereCollider) {
+    Collider::Describe(t);
+    t.Field("radius", &SphereCollider::radius).Field("center", &SphereCollider::center);
+    t.Rule([](SphereCollider& c, LoadContext& ctx) {
+        if (c.radius < 0) ctx.Fail("radius must not be negative");
+    });
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vec3& s) {
+    builtRadius_ = radius;
+    float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return std::make_unique<btSphereShape>(std::fabs(radius) * k);
+}
+
+}  // namespace rl

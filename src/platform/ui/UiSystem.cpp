@@ -1,0 +1,56 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Widget.h"
+
+namespace rl {
+
+std::vector<Widget*>& UiSystem::HitTest(Vec2 point) {
+    hits_.clear();
+    all_.clear();
+    scene_.FindObjectsOfType<Widget>(all_);
+    int w = scene_.services().screenWidth, h = scene_.services().screenHeight;
+    for (auto it = all_.rbegin(); it != all_.rend(); ++it) {
+        Widget* wd = *it;
+        if (!wd->isActiveAndEnabled() || !wd->raycastTarget) continue;
+        if (wd->ScreenRect(w, h).Contains(point)) hits_.push_back(wd);
+    }
+    return hits_;
+}
+
+Button* UiSystem::FindButton(std::string_view name) const {
+    std::vector<Button*> buttons;
+    scene_.FindObjectsOfType<Button>(buttons);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if ((*it)->gameObject().name == name && (*it)->isActiveAndEnabled()) return *it;
+    return nullptr;
+}
+
+void UiSystem::EarlyStage(float) {
+    Input* input = scene_.services().input;
+    if (!input) return;
+    auto topButton = [&]() -> Button* {
+        for (Widget* w : HitTest(input->mousePosition()))
+            if (auto* b = w->gameObject().GetComponent<Button>()) return b;
+        return nullptr;
+    };
+    if (input->GetMouseButtonDown(0)) {
+        if (Button* b = topButton()) {
+            pressed_ = b;
+            b->pressed = true;
+        }
+    }
+    if (input->GetMouseButtonUp(0)) {
+        Button* was = pressed_.Get();
+        pressed_ = {};
+        if (was) {
+            was->pressed = false;
+            if (topButton() == was) scene_.Guard(was, "Click", [&] { was->Click(); });
+        }
+    }
+}
+
+}  // namespace rl

@@ -1,0 +1,75 @@
+#include "platform/ui/Widget.h"
+
+#include "platform/log/Log.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace rl {
+
+Rect Widget::ScreenRect(int screenWidth, int screenHeight) const {
+    float ax = anchor.x * static_cast<float>(screenWidth) + offset.x;
+    float ay = anchor.y * static_cast<float>(screenHeight) + offset.y;
+    return {ax - pivot.x * size.x, ay - pivot.y * size.y, size.x, size.y};
+}
+
+Rect Widget::ScreenRect() const {
+    auto& s = const_cast<Widget*>(this)->scene().services();
+    return ScreenRect(s.screenWidth, s.screenHeight);
+}
+
+template <class C>
+void Widget::Describe(TypeBuilder<C>& t) {
+    t.Field("anchor", &Widget::anchor)
+        .Field("pivot", &Widget::pivot)
+        .Field("offset", &Widget::offset)
+        .Field("size", &Widget::size)
+        .Field("raycastTarget", &Widget::raycastTarget);
+}
+
+void Button::Click() {
+    if (!interactable) return;
+    for (auto& b : onClick) {
+        GameObject* target = b.target.Get();
+        Component* c = target ? FindComponentOn(target, b.component, [](Component*) { return true; }) : nullptr;
+        if (!c) {
+            scene().ReportFault(this, "Click", "no component " + b.component + " on the bound object");
+            continue;
+        }
+        std::string err = TypeRegistry::Call(*c, b.operation, b.hasArg ? std::optional<int>(b.arg) : std::nullopt);
+        if (!err.empty()) scene().ReportFault(this, "Click", err);
+    }
+}
+
+RL_REGISTER_COMPONENT(Text) {
+    Widget::Describe(t);
+    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color).Field("alignment", &Text::alignment);
+}
+
+RL_REGISTER_COMPONENT(Image) {
+    Widget::Describe(t);
+    t.Field("sprite", &Image::sprite)
+        .Field("color", &Image::color)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillAmount", &Image::fillAmount);
+}
+
+RL_REGISTER_COMPONENT(Slider) {
+    Widget::Describe(t);
+    t.Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("value", &Slider::value)
+        .Field("backgroundColor", &Slider::backgroundColor)
+        .Field("fillColor", &Slider::fillColor);
+}
+
+RL_REGISTER_COMPONENT(Button) {
+    Widget::Describe(t);
+    t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable).Field("color", &Button::color).Op("Click", &Button::Click);
+}
+
+}  // namespace rl

@@ -1,0 +1,37 @@
+// Widget: the base of on-screen widgets — a rectangle anchored to the screen, so layouts
+// survive a change of screen size. Drawing order is scene order: later widgets are on top.
+#pragma once
+
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+
+namespace rl {
+
+template <class C>
+class TypeBuilder;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom-left, y up
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+class Widget : public Component {
+public:
+    // The anchor is a point of the screen in fractions (0,0 bottom-left, 1,1 top-right); the
+    // rectangle's pivot (fractions of its own size) sits at the anchor plus `offset` pixels.
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 offset;
+    Vec2 size{100, 100};
+    // Whether the pointer hit test sees this widget.
+    bool raycastTarget = true;
+
+    Rect ScreenRect(int screenWidth, int screenHeight) const;
+    Rect ScreenRect() const;
+
+    template <class C>
+    static void Describe(TypeBuilder<C>& t);
+};
+
+}  // namespace rl

@@ -1,0 +1,172 @@
+#include "ui/GameMenu.h"
+
+#include "flow/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScreenDamage.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+#include "player/ShootController.h"
+#include "presentation/AudioManager.h"
+#include "shop/StoreKeys.h"
+#include "shop/SupplyManager.h"
+
+namespace rl {
+
+namespace {
+GameManager& Game() { return *GameManager::instance.Checked(); }
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kRed{1, 0, 0, 1};
+}  // namespace
+
+void GameMenu::SetLevelText(int level) { levelText->text = "LEVEL " + std::to_string(level); }
+void GameMenu::SetCoinText(int coin) { coinText->text = std::to_string(coin); }
+void GameMenu::SetEnemiesTotal(int enemiesTotal) { enemiesTotalText->text = std::to_string(enemiesTotal); }
+
+void GameMenu::SetPlayerHPFill(float hp) {
+    playHPFill->value = hp;
+    Player->Flash(DamageAmount);
+    if (!playHPFillImage) return;
+    if (hp < 0.3f) {
+        if (!scene().routines().IsRunning(blinkRoutine)) blinkRoutine = StartCoroutine(BlinkHPColor());
+    } else {
+        if (scene().routines().IsRunning(blinkRoutine)) StopCoroutine(blinkRoutine);
+        blinkRoutine = {};
+        playHPFillImage->color = kGreen;
+    }
+}
+
+Routine GameMenu::BlinkHPColor() {
+    bool flag = false;
+    for (;;) {
+        playHPFillImage->color = flag ? kGreen : kRed;
+        flag = !flag;
+        co_await WaitSeconds(0.3);
+    }
+}
+
+void GameMenu::ActiveSegment(int level) {
+    for (size_t i = 0; i < segmentList.size(); ++i) segmentList[i].bulletRoot->SetActive(static_cast<int>(i) < level);
+}
+
+void GameMenu::ShowProcessingInWave(int waveIndex, float processing) {
+    At(segmentList, waveIndex).bulletProcessing->fillAmount = processing;
+}
+
+void GameMenu::HideSupplyItemRoot() { itemRoot->SetActive(false); }
+
+void GameMenu::ShowSupply(bool) {
+    GameManager& gm = Game();
+    gm.supplyManager->LoadSupply();
+    LoadWeaponSupply();
+    gm.player->InitSupply();
+    SelectWeapon(0);
+    gm.player->ActiveWave();
+    SettingsStore* store = scene().services().store;
+    if (store && store->GetInt(keys::kGuide) == 0) {
+        guidePanel->SetActive(true);
+        store->SetInt(keys::kGuide, 1);
+        StartCoroutine(HideGuidePanel());
+    }
+}
+
+Routine GameMenu::HideGuidePanel() {
+    co_await WaitSeconds(3);
+    guidePanel->SetActive(false);
+}
+
+void GameMenu::LoadWeaponSupply() {
+    // The bar is rebuilt from the store at every stop: the list starts empty and every slot is
+    // shown or hidden anew, so a stop never shows stale or duplicated guns.
+    SettingsStore* store = scene().services().store;
+    if (!store) throw DataFault("no settings store");
+    gunSlotData.clear();
+    LoadSlotData(*store, gunSlotData);
+    SupplyManager& supply = *Game().supplyManager;
+    for (size_t i = 0; i < weaponSlotList.size(); ++i) {
+        WeaponSlot& slot = weaponSlotList[i];
+        if (i < gunSlotData.size()) {
+            slot.index = At(supply.slot, static_cast<long long>(i));
+            slot.item->SetActive(true);
+            SetWeaponSlot(slot.index, slot);
+        } else {
+            slot.item->SetActive(false);
+        }
+    }
+}
+
+void GameMenu::SetWeaponSlot(int value, WeaponSlot& slot) {
+    if (value < 0) {
+        slot.icon->gameObject().SetActive(false);
+        return;
+    }
+    slot.icon->gameObject().SetActive(true);
+    slot.icon->sprite = "gun" + std::to_string(value);
+}
+
+void GameMenu::SelectWeapon(int index) {
+    for (auto& slot : weaponSlotList) slot.selectedObj->SetActive(false);
+    WeaponSlot& chosen = At(weaponSlotList, index);
+    chosen.selectedObj->SetActive(true);
+    // The slot selects the gun it shows.
+    Game().player->shootController->SwitchWeapon(chosen.index);
+}
+
+void GameMenu::TakeSupply(const TemplateRef& effect) {
+    GameManager& gm = Game();
+    if (effect) {
+        if (Resources* res = scene().services().resources)
+            res->Instantiate(scene(), *effect.tmpl, nullptr, gm.player->transform().position(), Quat::Identity());
+    }
+    AudioManager::instance->supply->Play();
+    ShowSupply(false);
+}
+
+void GameMenu::GetCoin() {
+    TakeSupply(coinEffect);
+    Game().AddBonusCoin(20);
+    Game().ShowCoinUI();
+}
+
+void GameMenu::GetHat() {
+    TakeSupply(hatEffect);
+    Game().player->GetHat();
+}
+
+void GameMenu::GetShield() {
+    TakeSupply(shieldEffect);
+    Game().player->GetShield();
+}
+
+RL_REGISTER_COMPONENT(GameMenu) {
+    t.Field("levelText", &GameMenu::levelText)
+        .Field("coinText", &GameMenu::coinText)
+        .Field("enemiesTotalText", &GameMenu::enemiesTotalText)
+        .Field("playHPFill", &GameMenu::playHPFill)
+        .Field("playHPFillImage", &GameMenu::playHPFillImage)
+        .Field("segmentList", &GameMenu::segmentList)
+        .Field("weaponSlotList", &GameMenu::weaponSlotList)
+        .Field("itemRoot", &GameMenu::itemRoot)
+        .Field("supplyPanel", &GameMenu::supplyPanel)
+        .Field("guidePanel", &GameMenu::guidePanel)
+        .Field("coinEffect", &GameMenu::coinEffect)
+        .Field("hatEffect", &GameMenu::hatEffect)
+        .Field("shieldEffect", &GameMenu::shieldEffect)
+        .Field("DamageAmount", &GameMenu::DamageAmount)
+        .Field("Player", &GameMenu::Player)
+        .Op("SelectWeapon", &GameMenu::SelectWeapon)
+        .Op("GetCoin", &GameMenu::GetCoin)
+        .Op("GetHat", &GameMenu::GetHat)
+        .Op("GetShield", &GameMenu::GetShield)
+        .Op("GetHatRW", &GameMenu::GetHatRW)
+        .Op("GetShieldRW", &GameMenu::GetShieldRW)
+        .Op("ShowSupply", &GameMenu::ShowSupply)
+        .Op("LoadWeaponSupply", &GameMenu::LoadWeaponSupply);
+}
+
+}  // namespace rl

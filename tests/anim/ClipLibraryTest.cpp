@@ -1,0 +1,109 @@
+// Skeleton and clips: key interpolation, looping and holding, the built-in clips and the shapes they make.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+
+#include "platform/anim/ClipLibrary.h"
+
+using namespace rl;
+
+namespace {
+
+const char* const kStates[] = {"stand", "run",   "shengjiang", "hiding", "shoot_stand", "shooting", "die01", "die02",
+                               "die03", "idle",  "cover",      "shoot",  "win",         "die",      "standcar"};
+
+std::vector<PartPose> ModelPose(const AnimationClip& clip, float t) {
+    const Skeleton& body = Skeleton::Soldier();
+    std::vector<PartPose> local, model;
+    clip.Sample(body, t, local);
+    body.ToModelSpace(local, model);
+    return model;
+}
+
+float HeadHeight(const AnimationClip& clip, float t) {
+    return Skeleton::Soldier().BoxCenter(ModelPose(clip, t), kHead).y;
+}
+
+float PoseDifference(const std::vector<PartPose>& a, const std::vector<PartPose>& b) {
+    float d = 0;
+    for (size_t i = 0; i < a.size(); ++i) d += Distance(a[i].offset, b[i].offset) + Quat::AngleBetween(a[i].rotation, b[i].rotation) / 90.0f;
+    return d;
+}
+
+}  // namespace
+
+TEST(AnimationClip, KeysInterpolateLoopsWrapOneShotsHold) {
+    struct Case {
+        bool loop;
+        float t;
+        float pitch;  // expected pitch of the torso
+    };
+    // Keys: 0 s at 0 degrees, 1 s at 60 degrees; the clip lasts 2 s.
+    for (Case c : {Case{true, 0.5f, 30}, Case{true, 1.0f, 60}, Case{true, 1.5f, 30}, Case{true, 2.5f, 30},
+                   Case{false, 0.5f, 30}, Case{false, 1.5f, 60}, Case{false, 7.0f, 60}}) {
+        SCOPED_TRACE(std::string(c.loop ? "loop" : "once") + " at " + std::to_string(c.t));
+        AnimationClip clip("nod", 2.0f, c.loop);
+        clip.Key(kTorso, 0, {0, 0, 0}).Key(kTorso, 1.0f, {60, 0, 0}, {0, 0.2f, 0});
+        std::vector<PartPose> pose;
+        clip.Sample(Skeleton::Soldier(), c.t, pose);
+        EXPECT_NEAR(Quat::AngleBetween(pose[kTorso].rotation, Quat::Euler(c.pitch, 0, 0)), 0.0f, 0.05f);
+        EXPECT_NEAR(pose[kTorso].offset.y, Skeleton::Soldier().parts()[kTorso].restOffset.y + 0.2f * c.pitch / 60, 1e-4f);
+        // Bones without keys stay at rest.
+        EXPECT_EQ(pose[kHead].offset, Skeleton::Soldier().parts()[kHead].restOffset);
+    }
+}
+
+TEST(ClipLibrary, EveryStateHasItsOwnClipAndUnknownNamesStand) {
+    const ClipLibrary& lib = ClipLibrary::BuiltIn();
+    for (const char* s : kStates) {
+        const AnimationClip* clip = lib.Find(s);
+        ASSERT_NE(clip, nullptr) << s;
+        EXPECT_EQ(clip->name(), s);
+        EXPECT_GT(clip->duration(), 0.0f) << s;
+    }
+    const size_t n = std::size(kStates);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t k = i + 1; k < n; ++k) {
+            const char* a = kStates[i];
+            const char* b = kStates[k];
+            const AnimationClip& ca = lib.Get(a);
+            const AnimationClip& cb = lib.Get(b);
+            float d = PoseDifference(ModelPose(ca, ca.duration() * 0.4f), ModelPose(cb, cb.duration() * 0.4f)) +
+                      PoseDifference(ModelPose(ca, ca.duration()), ModelPose(cb, cb.duration()));
+            EXPECT_GT(d, 0.1f) << a << " and " << b << " look the same";
+        }
+    EXPECT_EQ(lib.Get("jump").name(), "stand");
+    EXPECT_EQ(lib.Find("jump"), nullptr);
+}
+
+TEST(ClipLibrary, PosesHaveTheShapesTheirNamesPromise) {
+    const ClipLibrary& lib = ClipLibrary::BuiltIn();
+    const Skeleton& body = Skeleton::Soldier();
+    float standing = HeadHeight(lib.Get("stand"), 0);
+    EXPECT_NEAR(standing, 1.68f, 0.1f);
+
+    // Standing feet touch the ground.
+    auto pose = ModelPose(lib.Get("stand"), 0);
+    float foot = body.BoxCenter(pose, kLegL).y - body.parts()[kLegL].boxSize.y / 2;
+    EXPECT_NEAR(foot, 0.0f, 0.05f);
+
+    for (const char* crouch : {"hiding", "cover"})
+        for (float t : {0.0f, 0.7f}) EXPECT_LT(HeadHeight(lib.Get(crouch), t), 0.75f * standing) << crouch;
+
+    // Death clips play once and end on the ground, and stay there.
+    for (const char* death : {"die01", "die02", "die03", "die"}) {
+        const AnimationClip& clip = lib.Get(death);
+        EXPECT_FALSE(clip.loop()) << death;
+        EXPECT_LT(HeadHeight(clip, clip.duration()), 0.6f) << death;
+        EXPECT_LT(PoseDifference(ModelPose(clip, clip.duration()), ModelPose(clip, clip.duration() + 3)), 1e-4f) << death;
+    }
+
+    // On the rope both hands are above the head; aiming holds the gun forward at shoulder height.
+    auto rope = ModelPose(lib.Get("shengjiang"), 0.3f);
+    for (int arm : {kArmL, kArmR}) EXPECT_GT(body.BoxCenter(rope, arm).y, body.BoxCenter(rope, kHead).y) << arm;
+    auto aim = ModelPose(lib.Get("shoot_stand"), 0);
+    Vec3 barrel = aim[kGun].rotation * Vec3{0, -1, 0};
+    EXPECT_GT(barrel.z, 0.9f);
+    EXPECT_NEAR(body.BoxCenter(aim, kGun).y, 1.5f, 0.15f);
+}

@@ -1,0 +1,95 @@
+// Game flow: the start-up sequence, the stored level number, coins, and the state changes of a run.
+#include <gtest/gtest.h>
+
+#include "flow/GameManager.h"
+#include "support/RunFixture.h"
+
+using namespace rl;
+using namespace rl::test;
+
+TEST(GameManager, TapToPlayStartsTheRunFromReady) {
+    RunFixture f;
+    f.Start("10 call GameManager.TapToPlay\n");
+    f.runner->RunTo(20);
+    f.runner->Finish();
+    auto trace = f.Trace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front()["event"], "scene");
+    EXPECT_EQ(trace.front()["name"], "main");
+    EXPECT_EQ(trace.front()["frame"], 0);
+    auto loads = EventsOf(trace, "load");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]["level"], 1);
+    EXPECT_EQ(loads[0]["kind"], "PLAYER_RUN");
+    EXPECT_EQ(loads[0]["segments"], 2);
+    auto states = StatesOf(trace);
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[0], "READY");
+    EXPECT_EQ(states[1], "PLAYER_MOVING");
+    EXPECT_EQ(EventsOf(trace, "state")[1]["frame"], 10);
+    EXPECT_FALSE(EventsOf(trace, "wave").empty());
+    EXPECT_EQ(trace.back()["event"], "end");
+    EXPECT_EQ(trace.back()["frames"], 20);
+}
+
+TEST(GameManager, TouchOnTheSceneInReadyDoesNothing) {
+    RunFixture f;
+    f.Start("5 down 100 600\n20 up\n");
+    f.runner->RunTo(30);
+    EXPECT_EQ(StatesOf(f.Trace()), std::vector<std::string>{"READY"});
+}
+
+// The stored level number: what is played and what is written back (totalLevel is 1 in the bundled scene).
+TEST(GameManager, StoredLevelRules) {
+    struct Case {
+        const char* name;
+        const char* store;       // settings file, empty: first launch
+        int expectLevel;
+        std::vector<int> writes;  // values written to CurrentLevel during start-up
+    };
+    for (const Case& c : {Case{"first launch", "", 1, {}},
+                          Case{"stored 0", R"({"CurrentLevel": 0})", 1, {}},
+                          Case{"equal to totalLevel", R"({"CurrentLevel": 1})", 1, {}},
+                          Case{"above totalLevel", R"({"CurrentLevel": 5})", 1, {1}},
+                          Case{"one above (after the last win)", R"({"CurrentLevel": 2})", 1, {1}},
+                          Case{"negative", R"({"CurrentLevel": -3})", 1, {1}}}) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        if (*c.store) f.WriteStore(c.store);
+        f.Start();
+        f.runner->RunTo(1);
+        auto trace = f.Trace();
+        auto loads = EventsOf(trace, "load");
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0]["level"], c.expectLevel);
+        std::vector<int> writes;
+        for (auto& s : EventsOf(trace, "store"))
+            if (s["key"] == "CurrentLevel") writes.push_back(s["value"]);
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(f.runner->store().GetInt("CurrentLevel") >= 0, true);
+    }
+}
+
+TEST(GameManager, CoinsSaturateInsteadOfWrapping) {
+    RunFixture f;
+    f.WriteStore(R"({"Coin": 2147483600})");
+    f.Start("1 call GameManager.AddBonusCoin 100\n2 call GameManager.AddBonusCoin 5\n");
+    f.runner->RunTo(3);
+    EXPECT_EQ(f.runner->store().GetInt("Coin"), 2147483647);
+    auto stores = EventsOf(f.Trace(), "store");
+    ASSERT_EQ(stores.size(), 2u);
+    EXPECT_EQ(stores[0]["value"], 2147483647);
+}
+
+TEST(GameManager, SameSeedAndScriptGiveTheSameTrace) {
+    std::string a, b;
+    for (std::string* out : {&a, &b}) {
+        RunFixture f;
+        f.options.seed = 7;
+        f.Start("10 call GameManager.TapToPlay\n40 down 600 300\n50 move 5 0\n60 up\n");
+        f.runner->RunTo(200);
+        f.runner->Finish();
+        *out = f.runner->trace().lines();
+    }
+    EXPECT_EQ(a, b);
+}

@@ -1,0 +1,210 @@
+// Trigger entries: timing, once per entry, both sides, and handlers that destroy what they touch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "physics/PhysicsTestSupport.h"
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace rl;
+using namespace rl::test;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// Logs "<id><<other>@<frame>" per entry, and "<id>:Update@<frame>" when asked to.
+struct Recorder : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    bool logUpdates = false;
+    int enters = 0;
+    void Update(float) override {
+        if (logUpdates) log->push_back(id + ":Update@" + std::to_string(scene().frameCount()));
+    }
+    void OnTriggerEnter(Collider& other) override {
+        ++enters;
+        if (log) log->push_back(id + "<" + other.gameObject().name + "@" + std::to_string(scene().frameCount()));
+    }
+};
+
+// Steps its object to `to` during the Update of frame `frame`.
+struct MoveAt : Component {
+    long long frame = 1;
+    Vec3 to;
+    void Update(float) override {
+        if (scene().frameCount() == frame) transform().SetPosition(to);
+    }
+};
+
+Recorder* AddRecorder(GameObject* o, std::vector<std::string>* log, std::string id) {
+    return Attach<Recorder>(o, [&](Recorder& r) {
+        r.log = log;
+        r.id = std::move(id);
+    });
+}
+
+TEST(Trigger, EnterReachesBothSidesOnceInTheNextFramesEarlyStage) {
+    std::vector<std::string> log;
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    AddRecorder(&zone->gameObject(), &log, "zone");
+    // The zone's own post is a solid collider on the same object: it never triggers the zone.
+    Attach<BoxCollider>(&zone->gameObject(), [](BoxCollider& b) { b.size = {0.2f, 4, 0.2f}; });
+
+    GameObject* mover = Place(scene, "Mover", {10, 0, 0});
+    Attach<CapsuleCollider>(mover, [](CapsuleCollider&) {});
+    Recorder* rec = AddRecorder(mover, &log, "mover");
+    rec->logUpdates = true;
+    AddRecorder(mover, &log, "sleeper")->SetEnabled(false);
+    AddRecorder(scene.CreateObject("Child", mover), &log, "child");
+    Attach<MoveAt>(mover, [](MoveAt& m) { m.to = {1, 0, 0}; });
+
+    scene.Tick(kDt);  // frame 1: moves inside during Update
+    scene.Tick(kDt);  // frame 2: the entry, before Update
+    scene.Tick(kDt);
+    scene.Tick(kDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"mover:Update@1", "zone<Mover@2", "mover<Zone@2", "mover:Update@2",
+                                             "mover:Update@3", "mover:Update@4"}));
+    EXPECT_EQ(scene.System<PhysicsWorld>().overlappingPairCount(), 1u);
+}
+
+// One mover and one zone; each step sets the mover's place and whether it is enabled, then ticks.
+struct Step {
+    Vec3 position;
+    bool enabled = true;
+};
+
+struct TriggerCase {
+    const char* name;
+    bool zoneIsTrigger;
+    bool moverIsTrigger;
+    std::vector<Step> steps;
+    int enters;  // seen by each side
+};
+
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerCases : public ::testing::TestWithParam<TriggerCase> {};
+
+const Vec3 kIn{0.5f, 0, 0};
+const Vec3 kOut{5, 0, 0};
+
+const TriggerCase kTriggerCases[] = {
+    {"StayingInsideIsOneEntry", true, false, {{kIn}, {kIn}, {{0.8f, 0, 0}}, {kIn}}, 1},
+    {"LeavingAndComingBackIsAnotherEntry", true, false, {{kIn}, {kOut}, {kIn}, {kOut}, {kIn}}, 3},
+    {"TwoSolidsReportNothing", false, false, {{kIn}, {kOut}, {kIn}}, 0},
+    {"TwoTriggersMeet", true, true, {{kIn}, {kIn}}, 1},
+    // Box faces 0.05 m apart: Bullet keeps such near misses as contacts; they must not count.
+    {"NearMissIsNoEntry", true, false, {{{1.05f, 0, 0}}, {{1.05f, 0, 0}}}, 0},
+    {"TouchingCounts", true, false, {{{0.99f, 0, 0}}}, 1},
+    {"DisabledMoverIsInvisible", true, false, {{kIn, false}, {kIn, false}}, 0},
+    {"ReEnabledInsideIsAnotherEntry", true, false, {{kIn}, {kIn, false}, {kIn}}, 2},
+    {"EnabledAfterMovingIn", true, false, {{kOut, false}, {kIn, false}, {kIn}}, 1},
+};
+
+TEST_P(TriggerCases, Entries) {
+    const TriggerCase& c = GetParam();
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, Vec3::One(), 0, c.zoneIsTrigger);
+    Recorder* zoneRec = AddRecorder(&zone->gameObject(), nullptr, "zone");
+    BoxCollider* mover = AddBox(scene, "Mover", kOut, Vec3::One(), 0, c.moverIsTrigger);
+    Recorder* moverRec = AddRecorder(&mover->gameObject(), nullptr, "mover");
+    for (const Step& s : c.steps) {
+        mover->transform().SetPosition(s.position);
+        mover->SetEnabled(s.enabled);
+        scene.Tick(kDt);
+    }
+    EXPECT_EQ(zoneRec->enters, c.enters);
+    EXPECT_EQ(moverRec->enters, c.enters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TriggerCases, ::testing::ValuesIn(kTriggerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A mine: on any entry it destroys what touched it and itself, at once.
+struct Mine : Component {
+    void OnTriggerEnter(Collider& other) override {
+        scene().DestroyImmediate(&other.gameObject());
+        scene().DestroyImmediate(&gameObject());
+    }
+};
+
+// Reads a reference that was never set: a data fault.
+struct Faulty : Component {
+    Ref<GameObject> target;
+    void OnTriggerEnter(Collider&) override { target->name = "never"; }
+};
+
+TEST(Trigger, HandlersMayDestroyTheCollidersOfPendingEntries) {
+    std::vector<std::string> log;
+    Scene scene;
+    BoxCollider* mine = AddBox(scene, "Mine", {0, 0, 0}, {3, 1, 3}, 0, true);
+    Attach<Mine>(&mine->gameObject(), [](Mine&) {});
+    AddRecorder(&mine->gameObject(), &log, "mine");
+    BoxCollider* a = AddBox(scene, "A", {-0.5f, 0, 0});
+    AddRecorder(&a->gameObject(), &log, "a");
+    BoxCollider* b = AddBox(scene, "B", {0.5f, 0, 0});
+    AddRecorder(&b->gameObject(), &log, "b");
+    Ref<GameObject> aRef(&a->gameObject()), bRef(&b->gameObject()), mineRef(&mine->gameObject());
+
+    // Both enter in one frame. The first delivery blows up the mine and A: nothing more is delivered.
+    scene.Tick(kDt);
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(mineRef);
+    ASSERT_TRUE(bRef);
+    EXPECT_TRUE(log.empty()) << log.front();
+    scene.Tick(kDt);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(scene.System<PhysicsWorld>().colliderCount(), 1u);
+    EXPECT_EQ(scene.System<PhysicsWorld>().overlappingPairCount(), 0u);
+}
+
+TEST(Trigger, AFaultyHandlerIsReportedAndTheOthersStillRun) {
+    std::vector<std::string> log;
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, {3, 1, 3}, 0, true);
+    Attach<Faulty>(&zone->gameObject(), [](Faulty&) {});
+    AddRecorder(&zone->gameObject(), &log, "zone");
+    AddRecorder(&AddBox(scene, "A", {0, 0, 0})->gameObject(), &log, "a");
+    testing::internal::CaptureStderr();
+    scene.Tick(kDt);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("OnTriggerEnter"), std::string::npos) << err;
+    EXPECT_EQ(log, (std::vector<std::string>{"zone<A@1", "a<Zone@1"}));
+}
+
+TEST(Trigger, AColliderCreatedInAHandlerEntersOnALaterFrame) {
+    // A spawner whose handler drops a new trigger right on top of A when A comes in.
+    struct Spawner : Component {
+        std::vector<std::string>* log = nullptr;
+        void OnTriggerEnter(Collider& other) override {
+            if (other.gameObject().name != "A") return;
+            GameObject* o = scene().CreateObject("Spawned");
+            o->transform().SetPosition(other.transform().position());
+            BoxCollider* b = o->AddComponent<BoxCollider>();
+            b->isTrigger = true;
+            Recorder* r = o->AddComponent<Recorder>();
+            r->log = log;
+            r->id = "spawned";
+            scene().WakeSubtree(*o);
+        }
+    };
+    std::vector<std::string> log;
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, {3, 1, 3}, 0, true);
+    Attach<Spawner>(&zone->gameObject(), [&](Spawner& s) { s.log = &log; });
+    AddRecorder(&AddBox(scene, "A", {0, 0, 0})->gameObject(), &log, "a");
+    scene.Tick(kDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"a<Zone@1"}));
+    log.clear();
+    scene.Tick(kDt);
+    // The spawned trigger meets both the zone and A, in registration order; each pair once.
+    EXPECT_EQ(log, (std::vector<std::string>{"spawned<Zone@2", "a<Spawned@2", "spawned<A@2"}));
+    log.clear();
+    scene.Tick(kDt);
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Data loading: structure errors, limits and path confinement, each one line naming the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "support/TempDir.h"
+
+using namespace rl;
+
+namespace {
+std::string ErrorOf(Resources& res, const std::string& path) {
+    try {
+        res.LoadTemplate(path);
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "";
+}
+}  // namespace
+
+TEST(Loader, RefusesBadFilesWithOneLine) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expect;
+    };
+    std::string deep(10000, '[');
+    const Case cases[] = {
+        {"truncated", R"({"name": "A", "children": [)", "not valid JSON"},
+        {"nesting 10000 deep", deep, "nesting deeper"},
+        {"unknown key", R"({"name": "A", "colour": 1})", "unknown key \"colour\""},
+        {"unknown component", R"({"name": "A", "components": [{"type": "Teleporter"}]})", "unknown component type \"Teleporter\""},
+        {"layer out of range", R"({"name": "A", "layer": 40})", "layer"},
+        {"infinite number", R"({"name": "A", "position": [1e999, 0, 0]})", "number overflow"},
+        {"NaN", R"({"name": "A", "position": [NaN, 0, 0]})", "not valid JSON"},
+        {"child not an object", R"({"name": "A", "children": [3]})", "expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.Write("templates/A.json", c.text);
+        Resources res(dir.path());
+        std::string err = ErrorOf(res, "templates/A");
+        EXPECT_NE(err.find("resources/templates/A.json"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    }
+}
+
+TEST(Loader, ALargeFileIsRefusedBeforeParsing) {
+    test::TempDir dir;
+    dir.Write("templates/Big.json", std::string(Resources::kMaxFileBytes + 1, ' '));
+    Resources res(dir.path());
+    EXPECT_NE(ErrorOf(res, "templates/Big").find("file too large"), std::string::npos);
+}
+
+TEST(Loader, PathsStayInsideTheResourcesFolder) {
+    test::TempDir outside, dir;
+    outside.Write("secret.json", R"({"name": "S"})");
+    std::filesystem::create_directories(dir.path() / "templates");
+    std::filesystem::create_symlink(outside.path() / "secret.json", dir.path() / "templates/Link.json");
+    Resources res(dir.path());
+    EXPECT_NE(ErrorOf(res, "templates/Link").find("outside the resources folder"), std::string::npos);
+    EXPECT_NE(ErrorOf(res, "../secret").find("leaves the resources folder"), std::string::npos);
+    EXPECT_NE(ErrorOf(res, (outside.path() / "secret").string()).find("absolute"), std::string::npos);
+    EXPECT_NE(ErrorOf(res, "templates/Missing").find("no resource"), std::string::npos);
+}
+
+TEST(Loader, InstanceTakesTheTemplatePlacementAndResolvesReferences) {
+    test::TempDir dir;
+    dir.Write("templates/A.json", R"({"name": "A", "position": [1, 2, 3], "rotation": [0, 90, 0],
+        "children": [{"name": "B", "tag": "Enemy", "layer": 8, "active": false, "position": [0, 0, 1]}]})");
+    Resources res(dir.path());
+    Scene scene;
+    GameObject* a = res.Instantiate(scene, *res.LoadTemplate("templates/A"));
+    EXPECT_EQ(a->name, "A");
+    Transform* b = a->transform().Find("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->gameObject().tag, "Enemy");
+    EXPECT_EQ(b->gameObject().layer, 8);
+    EXPECT_FALSE(b->gameObject().activeSelf());
+    EXPECT_NEAR(b->position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b->position().z, 3.0f, 1e-4f);
+}

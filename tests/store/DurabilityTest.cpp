@@ -1,0 +1,110 @@
+// Kills a writing process at random moments and checks the store it leaves behind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <new>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/store/SettingsStore.h"
+#include "store/StoreTestSupport.h"
+
+namespace rl {
+namespace {
+
+namespace fs = std::filesystem;
+using Values = SettingsStore::Values;
+
+constexpr const char* kKeys[] = {"A", "B", "C"};
+constexpr int64_t kRoundStride = 10'000'000;  // rounds write disjoint, increasing values
+constexpr int64_t kMaxWritesPerRound = 3 * (kRoundStride - 1);
+
+// Write number `w` of round `round` sets one key; the child performs them in order.
+void ApplyWrite(Values& values, int round, int64_t w) {
+    values[kKeys[w % 3]] = static_cast<int32_t>((round + 1) * kRoundStride + w / 3);
+}
+
+// Progress the child publishes: writes whose SetInt has returned.
+struct Shared {
+    std::atomic<int64_t> completed;
+};
+
+[[noreturn]] void RunWriter(const fs::path& file, int round, Shared* shared) {
+    SettingsStore store(file);
+    Values values;
+    for (int64_t w = 0; w < kMaxWritesPerRound; ++w) {
+        ApplyWrite(values, round, w);
+        const char* key = kKeys[w % 3];
+        store.SetInt(key, values[key]);
+        shared->completed.store(w + 1);
+    }
+    ::_exit(0);
+}
+
+TEST(SettingsStoreDurability, KilledWriterLeavesLastOrNextState) {
+    test::TempDir dir;
+    const fs::path file = dir / "settings.json";
+    void* mem = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    auto* shared = new (mem) Shared{};
+
+    std::mt19937 rng(std::random_device{}());
+    Values before;  // what the file held when the round started
+    int64_t totalWrites = 0;
+    int midStreamKills = 0;
+    constexpr int kRounds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        shared->completed.store(0);
+        const int64_t waitFor = std::uniform_int_distribution<int64_t>(0, 40)(rng);
+        const auto extra = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng));
+
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) RunWriter(file, round, shared);
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (shared->completed.load() < waitFor && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(extra);
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended early, status " << status;
+
+        const int64_t done = shared->completed.load();
+        totalWrites += done;
+        midStreamKills += done > 0;
+
+        // The only acceptable files: every returned write applied, plus possibly the one in flight.
+        Values atDone = before;
+        for (int64_t w = 0; w < done; ++w) ApplyWrite(atDone, round, w);
+        Values inFlight = atDone;
+        ApplyWrite(inFlight, round, done);
+
+        const auto text = test::ReadBytes(file);
+        Values found;
+        if (text) {
+            const auto parsed = SettingsStore::Parse(*text);
+            ASSERT_TRUE(parsed.ok) << parsed.error << "\nfile:\n" << *text;
+            found = parsed.values;
+        }
+        ASSERT_TRUE(found == atDone || found == inFlight)
+            << "completed writes: " << done << ", file:\n" << text.value_or("(missing)");
+        ASSERT_FALSE(fs::exists(dir / "settings.json.bad"));
+        before = found;
+    }
+    ::munmap(mem, sizeof(Shared));
+    // Guard against a run where no kill ever landed among writes.
+    EXPECT_GE(midStreamKills, kRounds / 2) << "total writes " << totalWrites;
+}
+
+}  // namespace
+}  // namespace rl
