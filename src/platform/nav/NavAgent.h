@@ -61,6 +61,7 @@ private:
     bool stopped_ = false;
     bool arrived_ = false;
     bool offMeshReported_ = false;
+    bool finalApproach_ = false;
     float retryTimer_ = 0;  // re-plans a partial path now and then
     Vec3 lastPosition_;     // where the agent last put its object: another place means a warp
     float pushed_[4] = {};  // speed, acceleration, radius, avoidance: the crowd's copy of them

@@ -108,7 +108,6 @@ NavGeometry NavWorld::CollectGeometry(Scene& scene) {
 }
 
 bool NavWorld::BuildNavMesh() {
-    lazyBuildFailed_ = false;
     fullReported_ = false;
     // The old crowd goes first: its agents are re-added to the new one below.
     for (NavAgent* a : agents_) a->crowdIndex_ = -1;
@@ -117,6 +116,8 @@ bool NavWorld::BuildNavMesh() {
 
     std::string error;
     NavMeshPtr mesh = NavMeshBuilder::Build(CollectGeometry(scene_), settings_, error);
+    // After a failure agents wait for the next explicit build rather than retrying every frame.
+    lazyBuildFailed_ = true;
     if (!mesh) {
         LogError("navigation: " + error);
         return false;
@@ -130,6 +131,7 @@ bool NavWorld::BuildNavMesh() {
         LogError("navigation: could not set up path queries and the crowd");
         return false;
     }
+    lazyBuildFailed_ = false;
     // Local avoidance presets from cheap to thorough.
     for (int q = 0; q < 4; ++q) {
         dtObstacleAvoidanceParams p = *d->crowd->getObstacleAvoidanceParams(0);
@@ -173,7 +175,7 @@ float NavWorld::PathLength(const Vec3& from, const Vec3& to) const {
 // --- agents ---
 
 namespace {
-dtCrowdAgentParams ParamsOf(const NavAgent& a, const NavSettings& s) {
+dtCrowdAgentParams ParamsOf(const NavAgent& a, const NavSettings& s, bool finalApproach) {
     dtCrowdAgentParams p{};
     p.radius = std::max(0.01f, a.radius);
     p.height = s.agentHeight;
@@ -181,8 +183,10 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a, const NavSettings& s) {
     p.maxSpeed = std::max(0.0f, a.speed);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // Avoidance steers clear of the mesh edge too, so an agent whose destination lies at an edge
+    // (beside a wall, at the foot of a ledge) would stall short of it: the last stretch goes straight.
+    if (!finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(s.avoidanceQuality, 0, 3));
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;
@@ -221,7 +225,8 @@ bool NavWorld::Join(NavAgent& a) {
         a.offMeshReported_ = true;
         return false;
     }
-    const dtCrowdAgentParams params = ParamsOf(a, settings_);
+    a.finalApproach_ = false;
+    const dtCrowdAgentParams params = ParamsOf(a, settings_, false);
     const float p[3] = {pos.x, pos.y, pos.z};
     const int idx = detour_->crowd->addAgent(p, &params);
     if (idx < 0) return false;
@@ -341,16 +346,23 @@ Vec3 NavWorld::Velocity(const NavAgent& a) const {
 }
 
 void NavWorld::PushParams(NavAgent& a) {
+    // The last stretch: the end of the path is in sight and close.
+    const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
+    bool finalApproach = false;
+    if (a.hasDestination_ && !a.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        (ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)))
+        finalApproach = Remaining(a) <= a.stoppingDistance + std::max(1.0f, 3.0f * a.radius);
     const float now[4] = {a.speed, a.acceleration, a.radius, static_cast<float>(settings_.avoidanceQuality)};
-    if (std::equal(now, now + 4, a.pushed_)) return;
+    if (std::equal(now, now + 4, a.pushed_) && finalApproach == a.finalApproach_) return;
     std::copy(now, now + 4, a.pushed_);
-    const dtCrowdAgentParams p = ParamsOf(a, settings_);
+    a.finalApproach_ = finalApproach;
+    const dtCrowdAgentParams p = ParamsOf(a, settings_, finalApproach);
     detour_->crowd->updateAgentParameters(a.crowdIndex_, &p);
 }
 
 void NavWorld::EarlyStage(float dt) {
     if (agents_.empty()) return;
-    if (!detour_ && !lazyBuildFailed_ && !BuildNavMesh()) lazyBuildFailed_ = true;
+    if (!detour_ && !lazyBuildFailed_) BuildNavMesh();
     if (!detour_) return;
 
     for (size_t i = 0; i < agents_.size(); ++i) {

@@ -39,6 +39,8 @@ struct Services {
     AudioBackend* audio = nullptr;
     int screenWidth = 1280;
     int screenHeight = 720;
+    // No window, no sound device, no browser: effects on the outside world are only recorded.
+    bool headless = true;
 };
 
 // A per-scene service stepped at fixed points of the frame.
