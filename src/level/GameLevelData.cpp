@@ -120,6 +120,20 @@ Routine GameLevelData::GenWaveDelay() {
     if (enemyControlList.empty()) ActiveNextWave();
 }
 
+void GameLevelData::ReportEnemyDeath(EnemyBase& enemy, Ref<Transform> claimedPoint) {
+    if (claimedPoint)
+        if (EnemyPoint* ep = PointOf(claimedPoint)) ep->isTargeted = false;
+    for (auto it = enemyControlList.begin(); it != enemyControlList.end(); ++it)
+        if (it->Get() == &enemy) {
+            enemyControlList.erase(it);
+            break;
+        }
+    currentEnemyInSegment -= 1;
+    TraceEvent(scene(), "death", {{"name", enemy.gameObject().name}, {"type", EnemyTypeName(enemy.currentType)}});
+    GameManager::instance->UpdateEnemiesStatus();
+    if (enemyControlList.empty()) ActiveNextWave();
+}
+
 Ref<Transform> GameLevelData::GetNewEnemyPoint(Ref<Transform> currentP) {
     for (auto& p : CurrentWave().enemyPatrolPoint) {
         if (p == currentP) continue;

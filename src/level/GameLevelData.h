@@ -58,6 +58,11 @@ public:
     Ref<Transform> GetNewEnemyPoint(Ref<Transform> currentP);
     Ref<Transform> FindEnemyPoint();
 
+    // The death report every enemy makes once: frees its claimed patrol point (if any), leaves
+    // enemyControlList, lowers the segment's counter, refreshes the display, and opens the next
+    // wave when nobody is left.
+    void ReportEnemyDeath(EnemyBase& enemy, Ref<Transform> claimedPoint);
+
     // The wave that is current now (checked: a bad index is a data fault).
     EnemyWave& CurrentWave();
     // Records the progression counters in the trace when any of them changed.

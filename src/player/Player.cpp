@@ -83,11 +83,14 @@ void Player::Update(float) {
 
 void Player::ActiveWave() {
     GameManager& gm = Game();
+    // Only the arrival at a stop opens its wave. A supply taken later also comes through here,
+    // and must not reset the enemy counter or open one more wave.
+    bool arriving = gm.currentGameState == GameManager::GAME_STATE::SUPPLY;
     gm.SetGameState(GameManager::GAME_STATE::COVER);
     GameLevelData& level = *gm.levelData;
-    level.currentEnemyInSegment = level.GetEnemiesTotalInSegment();
+    if (arriving) level.currentEnemyInSegment = level.GetEnemiesTotalInSegment();
     gm.UpdateEnemiesStatus();
-    if (currentPathIndex_ > 0) level.ActiveNextWave();
+    if (arriving && currentPathIndex_ > 0) level.ActiveNextWave();
 }
 
 void Player::SetBoxHeight(float height) {

@@ -23,6 +23,9 @@ GameRunner::GameRunner(RunOptions options) : options_(std::move(options)), rando
     services_.random = &random_;
     services_.trace = trace_.get();
     services_.resources = resources_.get();
+    // Headless runs never open a sound device; the silent backend records what would be heard.
+    audio_ = CreateAudioBackend(true);
+    services_.audio = audio_.get();
     services_.screenWidth = options_.screenWidth;
     services_.screenHeight = options_.screenHeight;
     store_->SetWriteObserver([this](std::string_view key, int32_t value) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Trace.h"
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<Trace> trace_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<AudioBackend> audio_;
     Services services_;
     std::unique_ptr<Scene> scene_;
     InputScript script_;
