@@ -73,6 +73,8 @@ struct WavesFixture : RunFixture {
                     f["enemyPatrolPoint"].push_back({{"ref", base + "P" + std::to_string(i)}});
                 }
             }
+        // Path 0 leads straight to the first stop: its wave is already active from the tap.
+        level["components"][0]["fields"]["playerPathList"][0]["path"] = {{{"ref", "Paths/Path0/P1"}}};
         res.Write("levels/Level1.json", level.dump(1));
         options.resources = res.path();
     }
