@@ -1,0 +1,114 @@
+#include "app/lib/window/WindowedGame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/lib/window/GameSession.h"
+#include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/resources/SceneLoader.h"
+#include "platform/window/GlfwInputBackend.h"
+#include "platform/window/GlfwWindow.h"
+
+namespace rl {
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    std::string s(text);
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+int RunWindowedGame(const WindowOptions& o) {
+    GlfwWindow window;
+    std::string error;
+    GlfwWindow::Settings ws;
+    ws.width = o.width;
+    ws.height = o.height;
+    ws.fullscreen = o.fullscreen;
+    ws.vsync = o.vsync;
+    if (!window.Open(ws, error)) {
+        LogError(error);
+        return 1;
+    }
+    // Declared after the window, so the GL objects go before the context does.
+    Renderer renderer;
+    if (!renderer.Init(error)) {
+        LogError("renderer: " + error);
+        return 1;
+    }
+    if (!renderer.fontError().empty()) LogError("text will not show: " + renderer.fontError());
+    GlfwInputBackend input(window.handle());
+
+    SessionOptions so;
+    so.resources = o.resources;
+    if (!o.dataDir.empty()) so.dataDir = o.dataDir;
+    if (!o.levelFile.empty()) so.levelFile = o.levelFile;
+    so.tracePath = o.trace;
+    so.seed = o.seed;
+    window.FramebufferSize(so.screenWidth, so.screenHeight);
+    so.firstScene = o.firstScene;
+    GameSession session(so);
+    error = session.Start();
+    if (!error.empty()) {
+        LogError(error);
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long played = 0;
+    while (true) {
+        auto frameStart = Clock::now();
+        window.PollEvents();
+        if (window.shouldClose() || input.escapePressed()) break;
+
+        bool active = window.active();
+        if (!active && !session.paused()) {
+            input.ReleasePointer();
+            session.SetPaused(true);
+        } else if (active && session.paused()) {
+            input.DiscardMovement();
+            session.SetPaused(false);
+            last = Clock::now();  // the time away is not game time
+        }
+
+        int fw = 0, fh = 0;
+        window.FramebufferSize(fw, fh);
+        if (window.iconified() || fw <= 0 || fh <= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        session.SetScreenSize(fw, fh);
+
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        dt = std::clamp(dt, 1e-4f, 0.1f);  // a stall (a drag of the window) is not a leap in the game
+        if (!session.paused()) {
+            if (!session.Step(dt, [&](Input& in) { input.Feed(in); })) break;
+            ++played;
+        }
+
+        renderer.Render(*session.scene(), fw, fh);
+        window.SwapBuffers();
+        if (o.frames > 0 && played >= o.frames) break;
+
+        // The frame limiter: the game's target rate, else the option; vsync usually does the waiting.
+        int fps = SceneLoader::TargetFrameRate() > 0 ? SceneLoader::TargetFrameRate() : o.maxFps;
+        if (fps > 0) {
+            auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    session.Finish();
+    return 0;
+}
+
+}  // namespace rl

@@ -1,0 +1,13 @@
+#include "platform/render/Overlay.h"
+
+namespace rl {
+
+void Overlay::DrawTexture(Scene& scene, const Rect& rect, TextureId texture, const Color& tint) {
+    scene.System<Overlay>().items_.push_back({rect, texture, {}, tint});
+}
+
+void Overlay::DrawSprite(Scene& scene, const Rect& rect, std::string_view sprite, const Color& tint) {
+    scene.System<Overlay>().items_.push_back({rect, 0, std::string(sprite), tint});
+}
+
+}  // namespace rl

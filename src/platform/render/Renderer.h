@@ -1,0 +1,116 @@
+// Renderer: draws a scene with OpenGL ES 3.0 — lit instanced shapes, posed soldiers, flattened shadows, effects, then widgets and overlays.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "platform/math/Vec3.h"
+#include "platform/render/Mat4.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/UiAtlas.h"
+#include "platform/render/UiBatch.h"
+#include "platform/ui/Widget.h"
+
+namespace rl {
+
+class Camera;
+class Light;
+class Scene;
+
+// What the last frame cost.
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;   // shapes and soldier parts drawn
+    int triangles = 0;
+    int effectQuads = 0;  // particles, decals and tracer segments
+    int widgets = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Makes the GL objects; needs a current GL ES 3.0 context that outlives the renderer.
+    // Returns false with `error` when shaders fail. Missing fonts only disable text (see fontError()).
+    bool Init(std::string& error);
+    const std::string& fontError() const { return fontError_; }
+
+    // Draws `scene` into the bound framebuffer: a `width` x `height` viewport from the scene's
+    // first active Camera (only the clear colour without one), then its widgets laid out for the
+    // scene's screen size, then the scene's Overlay items and the textures given to DrawTexture.
+    void Render(Scene& scene, int width, int height);
+
+    // Draws `texture` over everything at the end of the next Render (pixels, origin bottom-left).
+    void DrawTexture(const Rect& rect, TextureId texture, const Color& tint = {1, 1, 1, 1});
+    // A texture from RGBA bytes, rows bottom to top. The renderer deletes it when it goes.
+    TextureId CreateTexture(int width, int height, const uint8_t* rgba);
+    void DestroyTexture(TextureId texture);
+    // A texture of a SpriteLibrary sprite (white with the shape in alpha), made once; 0 for an unknown name.
+    TextureId SpriteTexture(std::string_view name, int size = 128);
+
+    const RenderStats& stats() const { return stats_; }
+    const UiAtlas& atlas() const { return atlas_; }
+
+private:
+    struct Instance {
+        float model[16];
+        float color[4];
+        float emission[4];
+    };
+    struct MeshBuffers {
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, instanceBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    struct EffectVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    struct FrameLight {
+        Vec3 direction, color, ambient, fogColor;
+        float fogDensity, shadowStrength;
+    };
+
+    void CollectWorld(Scene& scene);
+    void DrawWorld(const Camera& camera, int width, int height);
+    void DrawInstances(std::array<std::vector<Instance>, kMeshShapeCount>& lists);
+    void CollectEffects(Scene& scene, const Camera& camera);
+    void DrawWidgets(Scene& scene);
+    void FlushUi(GLuint texture, bool coverage);
+    void Draw(GLenum mode, GLsizei count, bool indexed, GLsizei instances = 1);
+    static FrameLight LightOf(Scene& scene);
+    void AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission);
+
+    ShaderProgram meshShader_, shadowShader_, effectShader_, uiShader_;
+    std::array<MeshBuffers, kMeshShapeCount> meshes_{};
+    std::array<int, kMeshShapeCount> meshTriangles_{};
+    GLuint effectVao_ = 0, effectBuffer_ = 0;
+    GLuint uiVao_ = 0, uiVertexBuffer_ = 0, uiIndexBuffer_ = 0;
+    GLuint atlasTexture_ = 0;
+    bool ready_ = false;
+
+    UiAtlas atlas_;
+    std::string fontError_;
+    UiBatch ui_;
+    std::vector<GlyphQuad> glyphs_;
+    std::array<std::vector<Instance>, kMeshShapeCount> opaque_, translucent_, shadows_;
+    std::vector<EffectVertex> decals_, effects_;
+    std::vector<Overlay::Item> pending_;
+    std::vector<TextureId> ownedTextures_;
+    std::vector<std::pair<std::string, TextureId>> spriteTextures_;
+    FrameLight light_{};
+    Mat4 viewProj_;
+    Vec3 cameraPos_;
+    RenderStats stats_;
+};
+
+}  // namespace rl

@@ -1,0 +1,138 @@
+// ShaderSources: the renderer's GLSL ES 3.0 shaders (lit instanced meshes, flat shadows, effects, interface).
+#pragma once
+
+namespace rl::shaders {
+
+// Instanced primitive shapes: a model matrix, a colour and an emission per instance.
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in vec4 i_emission;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_color;
+out vec3 v_emission;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    // Inverse-transpose for a scaled rotation: divide by the squared axis scales.
+    vec3 s2 = vec3(dot(i_model0.xyz, i_model0.xyz), dot(i_model1.xyz, i_model1.xyz), dot(i_model2.xyz, i_model2.xyz));
+    v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-8)));
+    v_world = world.xyz;
+    v_color = i_color;
+    v_emission = i_emission.rgb;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+in vec3 v_emission;
+uniform vec3 u_lightDir;   // the direction light travels
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_fogColor;
+uniform float u_fogDensity;
+uniform vec3 u_cameraPos;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_normal);
+    float diffuse = max(dot(n, -u_lightDir), 0.0);
+    vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
+    vec3 c = v_color.rgb * (ambient + u_lightColor * diffuse) + v_emission;
+    float d = length(v_world - u_cameraPos) * u_fogDensity;
+    c = mix(u_fogColor, c, exp(-d * d));
+    o_color = vec4(c, v_color.a);
+}
+)";
+
+// The same instances flattened onto the ground: one flat, translucent colour.
+inline constexpr const char* kShadowFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+in vec3 v_emission;
+uniform vec4 u_shadowColor;
+uniform float u_fogDensity;
+uniform vec3 u_cameraPos;
+out vec4 o_color;
+void main() {
+    float d = length(v_world - u_cameraPos) * u_fogDensity;
+    o_color = vec4(u_shadowColor.rgb, u_shadowColor.a * exp(-d * d));
+}
+)";
+
+// Particles, decals and tracers: coloured quads whose uv (-1..1) rounds their edges off.
+inline constexpr const char* kEffectVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_world = a_position;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kEffectFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+uniform vec3 u_fogColor;
+uniform float u_fogDensity;
+uniform vec3 u_cameraPos;
+out vec4 o_color;
+void main() {
+    float r = length(v_uv);
+    float a = v_color.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.003) discard;
+    float d = length(v_world - u_cameraPos) * u_fogDensity;
+    o_color = vec4(mix(u_fogColor, v_color.rgb, exp(-d * d)), a);
+}
+)";
+
+// Widgets and overlay textures in pixels; the atlas holds coverage in its red channel.
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_projection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_coverage;  // 1: the texture is a coverage mask, 0: an RGBA image
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    o_color = u_coverage == 1 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+}
+)";
+
+}  // namespace rl::shaders
