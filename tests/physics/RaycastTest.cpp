@@ -205,6 +205,20 @@ TEST(Raycast, CollidersFollowTheirTransformsWithinTheFrame) {
     EXPECT_EQ(scene.System<PhysicsWorld>().colliderCount(), 0u);
 }
 
+TEST(Raycast, StaticCollidersAreSeenMovedFromTheNextFrame) {
+    Scene scene;
+    BoxCollider* crate = AddBox(scene, "Crate", {0, 0, 5});
+    crate->isStatic = true;
+    scene.Tick(1.0f / 60);
+    crate->transform().SetPosition({0, 0, 9});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "the same frame: still where it was";
+    scene.Tick(1.0f / 60);
+    ASSERT_TRUE(Physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+}
+
 TEST(Raycast, ReEnabledColliderIsBackWhereItsObjectIsNow) {
     Scene scene;
     BoxCollider* box = AddBox(scene, "Crate", {0, 0, 5});

@@ -13,6 +13,7 @@ RL_REGISTER_COMPONENT(NavAgent) {
         .Field("radius", &NavAgent::radius)
         .Field("acceleration", &NavAgent::acceleration)
         .Field("angularSpeed", &NavAgent::angularSpeed)
+        .Field("updateRotation", &NavAgent::updateRotation)
         .Op("ResetPath", &NavAgent::ResetPath)
         .Op("SetStopped", &NavAgent::SetStopped);
     t.Rule([](NavAgent& a, LoadContext& ctx) {

@@ -1,6 +1,7 @@
-// NavAgent: walks its object over the navigation mesh to a destination, as a member of the
-// scene's crowd (steering, avoidance of other agents). Keeps the object on the mesh surface.
+// NavAgent: walks its object over the navigation mesh to a destination as a member of the scene's crowd.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
@@ -9,6 +10,8 @@ namespace rl {
 
 class NavWorld;
 
+// Steers round walls and other agents and keeps its object on the mesh surface, facing the way it
+// walks. The agent owns its object's world position: moving the object by hand is taken as a warp.
 class NavAgent : public Component {
 public:
     float speed = 3.5f;             // m/s
@@ -16,6 +19,7 @@ public:
     float radius = 0.4f;
     float acceleration = 20.0f;     // m/s^2
     float angularSpeed = 360.0f;    // deg/s turning to face the way it moves; 0 turns at once
+    bool updateRotation = true;     // false leaves the turning to game code (aiming while walking)
 
     enum class PathStatus {
         None,      // no destination
@@ -25,7 +29,7 @@ public:
         Failed,    // no path at all
     };
 
-    // Sends the agent to the point of the mesh nearest `target`. False when no part of the mesh is
+    // Sends the agent to the point of the mesh nearest `target`. False when nothing of the mesh is
     // near it; the previous destination then stays.
     bool SetDestination(const Vec3& target);
     // The destination on the mesh (as requested until the agent is on the mesh).
@@ -57,12 +61,16 @@ private:
     int crowdIndex_ = -1;
     Vec3 requested_;    // the destination as asked for
     Vec3 destination_;  // on the mesh once resolved
+    Vec3 target_;       // where the crowd is taking it: the destination, or the nearest reachable point
+    uint64_t destinationRef_ = 0;  // their polygons of the mesh
+    uint64_t targetRef_ = 0;
+    bool substitute_ = false;  // the destination is out of reach; heading for the nearest point instead
     bool hasDestination_ = false;
     bool stopped_ = false;
     bool arrived_ = false;
     bool offMeshReported_ = false;
     bool finalApproach_ = false;
-    float retryTimer_ = 0;  // re-plans a partial path now and then
+    float retryTimer_ = 0;  // tries an unreachable destination again now and then
     Vec3 lastPosition_;     // where the agent last put its object: another place means a warp
     float pushed_[4] = {};  // speed, acceleration, radius, avoidance: the crowd's copy of them
 };

@@ -1,5 +1,4 @@
-// NavMeshBuilder: turns level geometry (walkable floors and obstacles) into a single-tile Detour
-// navigation mesh with Recast.
+// NavMeshBuilder: turns level geometry (walkable floors, obstacles) into a Detour navigation mesh with Recast.
 #pragma once
 
 #include <memory>

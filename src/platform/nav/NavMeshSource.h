@@ -1,11 +1,11 @@
-// NavMeshSource: marks the BoxCollider or MeshCollider of its object as walkable floor or as an
-// obstacle whose footprint is cut out of the navigation mesh.
+// NavMeshSource: marks its object's BoxCollider or MeshCollider as walkable floor or as an obstacle.
 #pragma once
 
 #include "platform/scene/Component.h"
 
 namespace rl {
 
+// An obstacle's footprint is cut out of the navigation mesh; its top never becomes walkable.
 class NavMeshSource : public Component {
 public:
     bool walkable = true;

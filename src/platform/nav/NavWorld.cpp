@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -27,6 +28,8 @@ constexpr int kMaxSteps = 8;
 constexpr float kRad2Deg = 57.29577951308232f;
 
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+
+static_assert(sizeof(dtPolyRef) <= sizeof(uint64_t), "agents keep polygon references in 64 bits");
 
 }  // namespace
 
@@ -183,10 +186,11 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a, const NavSettings& s, bool finalA
     p.maxSpeed = std::max(0.0f, a.speed);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    // Avoidance steers clear of the mesh edge too, so an agent whose destination lies at an edge
-    // (beside a wall, at the foot of a ledge) would stall short of it: the last stretch goes straight.
-    if (!finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance steers clear of the mesh edge and separation keeps a distance from every agent in
+    // range, so near its destination (beside a wall, next to a squad mate) an agent would stall
+    // short of it: the last stretch goes straight, and only actual contact pushes agents apart.
+    if (!finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(s.avoidanceQuality, 0, 3));
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;
@@ -250,9 +254,22 @@ void NavWorld::Leave(NavAgent& a) {
     --inCrowd_;
 }
 
-bool NavWorld::Request(NavAgent& a) {
+void NavWorld::Head(NavAgent& a, const Vec3& target, uint64_t ref, bool substitute) {
+    a.target_ = target;
+    a.targetRef_ = ref;
+    a.substitute_ = substitute;
     a.arrived_ = false;
     a.retryTimer_ = 0;
+    const float p[3] = {target.x, target.y, target.z};
+    if (a.stopped_)
+        detour_->crowd->resetMoveTarget(a.crowdIndex_);
+    else
+        detour_->crowd->requestMoveTarget(a.crowdIndex_, static_cast<dtPolyRef>(ref), p);
+}
+
+bool NavWorld::Request(NavAgent& a) {
+    a.arrived_ = false;
+    a.substitute_ = false;
     if (a.crowdIndex_ < 0) return true;
     Vec3 dest;
     dtPolyRef ref = 0;
@@ -263,12 +280,54 @@ bool NavWorld::Request(NavAgent& a) {
         return false;
     }
     a.destination_ = dest;
-    const float p[3] = {dest.x, dest.y, dest.z};
-    if (a.stopped_)
-        detour_->crowd->resetMoveTarget(a.crowdIndex_);
-    else
-        detour_->crowd->requestMoveTarget(a.crowdIndex_, ref, p);
+    a.destinationRef_ = ref;
+    Head(a, dest, ref, false);
     return true;
+}
+
+bool NavWorld::Reachable(const NavAgent& a) const {
+    const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
+    const dtPolyRef start = ag->corridor.getFirstPoly();
+    if (!start) return false;
+    const float goal[3] = {a.destination_.x, a.destination_.y, a.destination_.z};
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    const dtStatus st =
+        detour_->query->findPath(start, static_cast<dtPolyRef>(a.destinationRef_), ag->npos, goal, &detour_->filter,
+                                 path, &n, kMaxPath);
+    if (dtStatusFailed(st) || n == 0) return false;
+    // A search cut short by its limits says nothing: let the crowd plan it in full.
+    if (dtStatusDetail(st, DT_OUT_OF_NODES) || dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) return true;
+    return path[n - 1] == a.destinationRef_;
+}
+
+void NavWorld::HeadForNearestReachable(NavAgent& a) {
+    // Every polygon reachable from the agent (as far as the search reaches), and on them the
+    // point nearest the destination. Detour's own partial path ends wherever its search
+    // heuristic gave up, often a corner well away from it.
+    const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
+    const dtPolyRef start = ag->corridor.getFirstPoly();
+    if (!start) return;
+    std::vector<dtPolyRef> polys(kQueryNodes);
+    int n = 0;
+    detour_->query->findPolysAroundCircle(start, ag->npos, 1e6f, &detour_->filter, polys.data(), nullptr, nullptr, &n,
+                                          kQueryNodes);
+    const float goal[3] = {a.destination_.x, a.destination_.y, a.destination_.z};
+    float best = std::numeric_limits<float>::max();
+    dtPolyRef bestRef = 0;
+    Vec3 bestPoint;
+    for (int i = 0; i < n; ++i) {
+        float c[3];
+        if (dtStatusFailed(detour_->query->closestPointOnPoly(polys[static_cast<size_t>(i)], goal, c, nullptr)))
+            continue;
+        const float d = Distance(V(c), a.destination_);
+        if (d < best) {
+            best = d;
+            bestRef = polys[static_cast<size_t>(i)];
+            bestPoint = V(c);
+        }
+    }
+    if (bestRef) Head(a, bestPoint, bestRef, true);
 }
 
 bool NavWorld::SetDestination(NavAgent& a, const Vec3& target) {
@@ -277,7 +336,7 @@ bool NavWorld::SetDestination(NavAgent& a, const Vec3& target) {
         if (!detour_->Snap(target, dest)) return false;
     }
     a.requested_ = target;
-    a.destination_ = target;
+    a.destination_ = a.target_ = target;
     a.hasDestination_ = true;
     return Request(a);
 }
@@ -295,6 +354,7 @@ void NavWorld::SetStopped(NavAgent& a, bool stopped) {
 void NavWorld::ResetPath(NavAgent& a) {
     a.hasDestination_ = false;
     a.arrived_ = false;
+    a.substitute_ = false;
     if (a.crowdIndex_ >= 0) detour_->crowd->resetMoveTarget(a.crowdIndex_);
 }
 
@@ -308,11 +368,11 @@ bool NavWorld::Warp(NavAgent& a, const Vec3& position) {
 float NavWorld::Remaining(const NavAgent& a) const {
     if (!a.hasDestination_) return 0;
     const Vec3 pos = a.transform().position();
-    if (a.crowdIndex_ < 0 || a.arrived_) return Distance(pos, a.destination_);
+    if (a.crowdIndex_ < 0 || a.arrived_) return Distance(pos, a.target_);
     const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
     const bool planned = ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
                          (ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->corridor.getPathCount() > 0);
-    if (!planned) return Distance(pos, a.destination_);
+    if (!planned) return Distance(pos, a.target_);
     if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
         float sum = 0;
         Vec3 prev = V(ag->npos);
@@ -330,6 +390,7 @@ NavAgent::PathStatus NavWorld::Status(const NavAgent& a) const {
     using S = NavAgent::PathStatus;
     if (!a.hasDestination_) return S::None;
     if (a.crowdIndex_ < 0) return S::Pending;
+    if (a.substitute_) return S::Partial;
     if (a.arrived_) return S::Complete;
     const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
     switch (ag->targetState) {
@@ -371,11 +432,17 @@ void NavWorld::EarlyStage(float dt) {
         // Game code placed the object somewhere else: the agent goes with it.
         const Vec3 p = a.transform().position();
         if ((p - a.lastPosition_).SqrLength() > 1e-6f && !Warp(a, p)) continue;
-        PushParams(a);
-        if (a.hasDestination_ && !a.stopped_ && !a.arrived_) {
-            a.retryTimer_ += dt;
-            if (a.retryTimer_ >= kPartialRetry && Status(a) == NavAgent::PathStatus::Partial) Request(a);
+        if (a.hasDestination_ && !a.stopped_) {
+            const dtCrowdAgent* ag = detour_->crowd->getAgent(a.crowdIndex_);
+            if (!a.substitute_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->partial) {
+                HeadForNearestReachable(a);
+            } else if (a.substitute_ && (a.retryTimer_ += dt) >= kPartialRetry) {
+                // Keep trying: the way may have opened (a rebuilt mesh, a moved agent).
+                a.retryTimer_ = 0;
+                if (Reachable(a)) Head(a, a.destination_, a.destinationRef_, false);
+            }
         }
+        PushParams(a);
     }
     if (dt > 0) {
         const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxStep)), 1, kMaxSteps);
@@ -394,12 +461,12 @@ void NavWorld::Follow(NavAgent& a, float dt) {
         a.lastPosition_ = t.position();
     }
     const Vec3 vel = V(ag->vel);
-    if (vel.x * vel.x + vel.z * vel.z > 0.01f) {
+    if (a.updateRotation && vel.x * vel.x + vel.z * vel.z > 0.01f) {
         const Quat facing = Quat::Euler(0, std::atan2(vel.x, vel.z) * kRad2Deg, 0);
         t.SetRotation(a.angularSpeed > 0 ? Quat::RotateTowards(t.rotation(), facing, a.angularSpeed * dt) : facing);
     }
     if (!a.hasDestination_ || a.stopped_) return;
-    const float stopAt = std::max(a.stoppingDistance, kArriveDistance);
+    const float stopAt = a.substitute_ ? kArriveDistance : std::max(a.stoppingDistance, kArriveDistance);
     if (!a.arrived_) {
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial) return;
         const bool endInSight = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
@@ -411,7 +478,8 @@ void NavWorld::Follow(NavAgent& a, float dt) {
     }
     // Arrived, came to rest, and was pushed well away since (by other agents): walk back.
     const float slack = std::max(a.radius, 0.25f);
-    if (vel.SqrLength() < 0.0025f && Distance(pos, a.destination_) > stopAt + slack) Request(a);
+    if (vel.SqrLength() < 0.0025f && Distance(pos, a.target_) > stopAt + slack)
+        Head(a, a.target_, a.substitute_ ? a.targetRef_ : a.destinationRef_, a.substitute_);
 }
 
 }  // namespace rl

@@ -1,5 +1,4 @@
-// NavWorld: the scene's navigation mesh (built from NavMeshSource markup) and the crowd of
-// NavAgents walking on it, stepped in the early stage of each frame.
+// NavWorld: the scene's navigation mesh (from NavMeshSource markup) and the crowd of NavAgents on it.
 #pragma once
 
 #include <memory>
@@ -12,6 +11,7 @@
 
 namespace rl {
 
+// The crowd is stepped in the early stage of each frame.
 class NavWorld : public SceneSystem {
 public:
     explicit NavWorld(Scene& scene);
@@ -58,6 +58,9 @@ private:
     bool Join(NavAgent& a);
     void Leave(NavAgent& a);
     bool Request(NavAgent& a);
+    void Head(NavAgent& a, const Vec3& target, uint64_t ref, bool substitute);
+    bool Reachable(const NavAgent& a) const;
+    void HeadForNearestReachable(NavAgent& a);
     void PushParams(NavAgent& a);
     void Follow(NavAgent& a, float dt);
 

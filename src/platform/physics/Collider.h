@@ -1,4 +1,4 @@
-// Collider: the base of every collision shape; it is part of the scene's PhysicsWorld while enabled.
+// Collider: the base of every collision shape; it belongs to the scene's PhysicsWorld while enabled.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@ class PhysicsWorld;
 template <class C>
 class TypeBuilder;
 
+// Switched off with SetEnabled(false), or hidden with its object, a collider is invisible to every
+// query and trigger. Shapes follow the object's world position, rotation and scale.
 class Collider : public Component {
 public:
     Collider();
@@ -25,6 +27,10 @@ public:
     // A trigger is a volume, not a solid: it reports entries (OnTriggerEnter) and rays pass through
     // it unless a query asks for triggers.
     bool isTrigger = false;
+    // Level geometry that stays put (crates, walls): queries skip re-checking its transform, which
+    // makes each query cheaper by the number of such colliders. If it moves anyway, queries see the
+    // new place from the next frame on. MeshColliders are always static.
+    bool isStatic = false;
 
     // The object's layer (0 to 31), read live.
     int layer() const;
@@ -35,12 +41,11 @@ public:
     // Fields shared by every collider type; each registration calls it.
     template <class C>
     static void Describe(TypeBuilder<C>& t) {
-        t.Field("isTrigger", &Collider::isTrigger);
+        t.Field("isTrigger", &Collider::isTrigger).Field("isStatic", &Collider::isStatic);
     }
 
 protected:
-    // Level geometry that never moves during play: queries do not re-check its transform (the
-    // world still re-syncs it once per frame).
+    // Geometry that is static whatever `isStatic` says.
     virtual bool IsStaticShape() const { return false; }
     // Builds the shape for the object's world scale; nullptr when there is nothing to collide with.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) = 0;
@@ -59,7 +64,7 @@ private:
     size_t slot_ = 0;   // index in the world's list
     bool shapeDirty_ = true;
     bool inBullet_ = false;  // has a shape and is in the collision world
-    bool static_ = false;
+    bool static_ = false;  // a static shape type
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;

@@ -30,23 +30,6 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
 };
 
-struct SphereContacts : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
-    int mask = Physics::AllLayers;
-    Physics::Triggers triggers = Physics::Triggers::Collide;
-    std::vector<Collider*> found;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* other =
-            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (Collider* c = PhysicsWorld::ColliderOf(other)) found.push_back(c);
-        return 0;
-    }
-};
-
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -82,17 +65,11 @@ std::vector<Collider*> Physics::OverlapSphere(Scene& scene, const Vec3& center, 
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
-    SphereContacts cb;
-    cb.self = &probe;
-    cb.mask = layerMask;
-    cb.triggers = triggers;
-    world->collisionWorld().contactTest(&probe, cb);
-
-    std::vector<Collider*>& found = cb.found;
-    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
-        return PhysicsWorld::OrderOf(*a) < PhysicsWorld::OrderOf(*b);
-    });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<Collider*> found;
+    world->Overlapping(probe, [&](const Collider& c) {
+        if (c.isTrigger && triggers == Triggers::Ignore) return false;
+        return layerMask == AllLayers || (layerMask & LayerBit(c.layer())) != 0;
+    }, found);
     return found;
 }
 

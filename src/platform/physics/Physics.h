@@ -26,7 +26,7 @@ constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
 // The mask of one layer (0 to 31).
 constexpr int LayerBit(int layer) { return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0; }
 
-// Whether trigger volumes take part in a query.
+// Whether trigger volumes count in a query.
 enum class Triggers { Ignore, Collide };
 
 // The closest collider on layers of `layerMask` met within `length` of `origin` along `direction`

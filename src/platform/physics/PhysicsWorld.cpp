@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -23,24 +24,44 @@ namespace {
 
 bool SameRotation(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
-// Collects the colliders touching one trigger. Bullet reports each contact point, and keeps
-// near misses as points of positive distance: count a collider only when it truly overlaps.
-struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
-    std::vector<Collider*>* found = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+// Broadphase candidates: the objects whose bounds meet a box.
+struct Candidates : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* other =
-            w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (Collider* c = PhysicsWorld::ColliderOf(other)) found->push_back(c);
+};
+
+// Any contact point at zero or negative distance (Bullet may also report close points that do not touch).
+struct AnyContact : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) touching = true;
         return 0;
     }
 };
+
+// Whether two shapes touch. Convex pairs need only GJK's distance between their cores (Bullet
+// shapes are a core grown by a margin), much cheaper than the contact pipeline's penetration depth.
+bool Touching(btCollisionWorld& world, const btCollisionObject& a, const btCollisionObject& b) {
+    const btCollisionShape* sa = a.getCollisionShape();
+    const btCollisionShape* sb = b.getCollisionShape();
+    if (sa->isConvex() && sb->isConvex()) {
+        const auto* ca = static_cast<const btConvexShape*>(sa);
+        const auto* cb = static_cast<const btConvexShape*>(sb);
+        btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+        if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+        btGjkEpaSolver2::sResults r;
+        if (btGjkEpaSolver2::Distance(ca, a.getWorldTransform(), cb, b.getWorldTransform(), guess, r))
+            return r.distance <= ca->getMargin() + cb->getMargin();
+        if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    }
+    AnyContact contact;
+    world.contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), contact);
+    return contact.touching;
+}
 
 }  // namespace
 
@@ -57,8 +78,6 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj) {
     return obj ? static_cast<Collider*>(obj->getUserPointer()) : nullptr;
 }
 
-uint64_t PhysicsWorld::OrderOf(const Collider& c) { return c.id_; }
-
 void PhysicsWorld::Add(Collider& c) {
     if (c.world_) return;
     c.world_ = this;
@@ -70,7 +89,7 @@ void PhysicsWorld::Add(Collider& c) {
         c.object_ = std::make_unique<btCollisionObject>();
         c.object_->setUserPointer(&c);
     }
-    if (c.static_) {
+    if (c.static_ || c.isStatic) {
         c.object_->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     } else {
         c.object_->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -95,9 +114,11 @@ void PhysicsWorld::Remove(Collider& c) {
 
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.transform();
-    const Vec3 p = t.position();
-    const Quat r = t.rotation();
-    const Vec3 s = t.lossyScale();
+    // Most colliders sit on root objects, whose world values are their local ones: read inline.
+    const bool root = t.gameObject().parent() == nullptr;
+    const Vec3 p = root ? t.localPosition() : t.position();
+    const Quat r = root ? t.localRotation() : t.rotation();
+    const Vec3 s = root ? t.localScale() : t.lossyScale();
     const Vec3 center = c.ShapeCenter();
     const bool rebuild = c.shapeDirty_ || !(s == c.syncedScale_) || c.ShapeOutdated();
     if (!rebuild && p == c.syncedPosition_ && SameRotation(r, c.syncedRotation_) && center == c.syncedCenter_)
@@ -112,16 +133,19 @@ bool PhysicsWorld::Sync(Collider& c) {
     if (rebuild) {
         c.shapeDirty_ = false;
         c.syncedScale_ = s;
+        // A collider keeps its kind of shape, so a resized one stays in the world with a new shape.
         std::unique_ptr<btCollisionShape> shape = c.CreateShape(s);
-        if (c.inBullet_) {
+        c.object_->setCollisionShape(shape.get());
+        std::swap(c.shape_, shape);
+        if (!c.shape_ && c.inBullet_) {
             world_->removeCollisionObject(c.object_.get());
             c.inBullet_ = false;
-        }
-        c.object_->setCollisionShape(shape.get());
-        c.shape_ = std::move(shape);
-        if (c.shape_) {
+        } else if (c.shape_ && !c.inBullet_) {
             world_->addCollisionObject(c.object_.get());
             c.inBullet_ = true;
+            treeDirty_ = true;
+        } else if (c.inBullet_) {
+            world_->updateSingleAabb(c.object_.get());
         }
     } else if (c.inBullet_) {
         world_->updateSingleAabb(c.object_.get());
@@ -130,26 +154,48 @@ bool PhysicsWorld::Sync(Collider& c) {
 }
 
 void PhysicsWorld::SyncForQuery() {
+    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too.
     for (Collider* c : colliders_)
-        if (!c->static_) Sync(*c);
+        if ((!c->static_ && !c->isStatic) || c->shapeDirty_) Sync(*c);
 }
 
 void PhysicsWorld::SyncAll() {
     for (Collider* c : colliders_) Sync(*c);
+    // Bullet rebalances its tree only in its own collision pass, which this world never runs.
+    if (treeDirty_) {
+        bullet_->broadphase.optimize();
+        treeDirty_ = false;
+    }
+}
+
+void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::function<bool(const Collider&)>& accept,
+                               std::vector<Collider*>& out) {
+    btVector3 lo, hi;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+    Candidates candidates;
+    bullet_->broadphase.aabbTest(lo, hi, candidates);
+    const size_t first = out.size();
+    for (btCollisionObject* obj : candidates.found) {
+        Collider* c = ColliderOf(obj);
+        if (!c || obj == &probe || !accept(*c)) continue;
+        if (Touching(*world_, probe, *obj)) out.push_back(c);
+    }
+    std::sort(out.begin() + static_cast<long>(first), out.end(),
+              [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
+    out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
 }
 
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     std::vector<Collider*> found;
-    TriggerContacts contacts;
-    contacts.found = &found;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
         found.clear();
-        contacts.self = t->object_.get();
-        world_->contactTest(t->object_.get(), contacts);
+        Overlapping(*t->object_, [t](const Collider& o) {
+            // Colliders of one object do not trigger each other (a guard's body and its sensing
+            // sphere); a pair of triggers is tested once, from the older one.
+            return &o.gameObject() != &t->gameObject() && !(o.isTrigger && o.id_ < t->id_);
+        }, found);
         for (Collider* o : found) {
-            // Colliders of one object do not trigger each other (a guard's body and its sensing sphere).
-            if (o == t || &o->gameObject() == &t->gameObject()) continue;
             Pair p;
             p.a = std::min(t->id_, o->id_);
             p.b = std::max(t->id_, o->id_);

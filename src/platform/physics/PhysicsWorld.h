@@ -1,8 +1,8 @@
-// PhysicsWorld: the scene's collision world (Bullet, no dynamics). Keeps enabled colliders in step
-// with their transforms, answers queries and reports trigger entries.
+// PhysicsWorld: the scene's collision world (Bullet, no dynamics): colliders, queries, trigger entries.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +16,7 @@ namespace rl {
 
 class Collider;
 
+// Keeps enabled colliders in step with their transforms, answers queries and reports trigger entries.
 class PhysicsWorld : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -26,16 +27,19 @@ public:
     void EarlyStage(float dt) override;
 
     // Brings moving colliders up to date with their transforms; every query calls it, so a query
-    // sees objects moved earlier in the same frame. Static geometry is synced once per frame.
+    // sees objects moved earlier in the same frame. Static colliders are synced once per frame.
     void SyncForQuery();
     // Syncs every collider, static ones included.
     void SyncAll();
 
+    // Every collider touching `probe` (a shape placed in the world, whether or not it belongs to it) that
+    // `accept` lets through, each once, in registration order. Touching surfaces count.
+    void Overlapping(const btCollisionObject& probe, const std::function<bool(const Collider&)>& accept,
+                     std::vector<Collider*>& out);
+
     btCollisionWorld& collisionWorld() { return *world_; }
-    // The collider of a Bullet object of this world (nullptr for a foreign one).
+    // The collider of a Bullet object of this world (nullptr for a query probe).
     static Collider* ColliderOf(const btCollisionObject* obj);
-    // Registration number of a collider: stable order for query results.
-    static uint64_t OrderOf(const Collider& c);
     size_t colliderCount() const { return colliders_.size(); }
     // Trigger pairs overlapping as of the last trigger pass.
     size_t overlappingPairCount() const { return overlapping_.size(); }
@@ -64,6 +68,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Pair> overlapping_;  // sorted
     uint64_t nextId_ = 1;
+    bool treeDirty_ = false;
 };
 
 }  // namespace rl
