@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/lib/Commands.h"
+#include "app/lib/bot/RunAutoplay.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Ridgeline: a cover shooter"};
@@ -34,6 +35,19 @@ int main(int argc, char** argv) {
     checkCmd->add_option("paths", checkPaths, "files or folders")->required();
     checkCmd->add_option("--resources", common.resources, "resources folder");
 
+    // play: the bot plays bundled levels through the game's own input and screens.
+    bool playHeadless = false, playAutoplay = false;
+    int playLevel = 0, playLevels = 1;
+    CLI::App* playCmd = app.add_subcommand("play", "play levels; with --autoplay a bot plays them");
+    playCmd->add_flag("--headless", playHeadless, "no window, fixed frame time");
+    playCmd->add_flag("--autoplay", playAutoplay, "the bot plays");
+    playCmd->add_option("--level", playLevel, "level to start from (default: the stored one)")->check(CLI::Range(1, 1000));
+    playCmd->add_option("--levels", playLevels, "number of levels to play")->check(CLI::Range(1, 1000));
+    playCmd->add_option("--seed", common.seed, "random seed");
+    playCmd->add_option("--trace", common.trace, "trace file");
+    playCmd->add_option("--data-dir", common.dataDir, "settings store folder");
+    playCmd->add_option("--resources", common.resources, "resources folder");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -41,6 +55,20 @@ int main(int argc, char** argv) {
     }
     rl::ResolveCommon(common, argv[0]);
     if (*simCmd) return rl::RunSimCommand(common, sim);
+    if (*playCmd) {
+        if (!playHeadless || !playAutoplay) {
+            std::fprintf(stderr, "ridgeline: play: only --headless --autoplay is available here\n");
+            return 2;
+        }
+        rl::AutoplayOptions play;
+        play.run.resources = common.resources;
+        if (!common.dataDir.empty()) play.run.dataDir = common.dataDir;
+        play.run.tracePath = common.trace;
+        play.run.seed = common.seed;
+        play.firstLevel = playLevel;
+        play.levels = playLevels;
+        return rl::RunAutoplay(play, stdout);
+    }
     if (*checkCmd) return rl::RunCheckCommand(common, checkPaths);
     return rl::RunDefault(common);
 }

@@ -24,16 +24,27 @@ public:
     Ref<Transform> jeepShootCameraTrans;
     Ref<Transform> dieCameraTrans;
     CAMERA_STATE cameraState = CAMERA_STATE::Ready;
+    bool isSlowChange = false;
+    bool isForceChange = false;
+    bool is3RD = false;
+    bool isBossIn = false;
+    bool isBossOut = false;
     static Ref<CameraBehaviour> instance;
     Ref<GameCamera> gameCamera;
 
     void Awake() override;
+    // The views; each puts the main camera (the aim camera's object) in place.
     void SwitchReady();
-    void SwitchFps();
     void Switch3RD();
     void SwitchJeepShot();
     void SwitchWin();
     void SwitchDie();
+    void SwitchFps();
+    void SwitchShop() {}
+    void SwitchJeepMove() {}
+    void SwitchLookBoss() {}
+    void SwitchDeath() {}
+    void SwitchState(CAMERA_STATE /*InState*/) {}
 
 private:
     void SetState(CAMERA_STATE s);

@@ -35,6 +35,9 @@ public:
     float timerToReload = 0;
     float timerToShoot = 0;
 
+    // Every change of currentState goes through here, so that the trace sees each one.
+    void SetState(ENEMY_STATE s);
+
     virtual void Init() {}
     virtual void TargetToPatrol(Ref<Transform> /*pos*/) {}
     virtual void StayInCop() {}

@@ -32,15 +32,13 @@ public:
 
     bool dead = false;
 
+    // What a hit does; each kind of target decides, also what a hit on it when dead does.
     virtual void TakeDamage(Vec3 /*location*/, Vec3 /*direction*/, float /*damage*/, Ref<Collider> /*bodyPart*/,
                             Ref<GameObject> /*origin*/) {}
-    void HitCallback(const DamageInfo& info) { TakeDamage(info.location, info.direction, info.damage, info.bodyPart, info.origin); }
+    void HitCallback(const DamageInfo& info);
 
     // Turns the "HitCallback" message into HitCallback; the argument is a DamageInfo.
-    void OnMessage(std::string_view message, const std::any& arg) override {
-        if (message != kHitMessage) return;
-        if (const auto* info = std::any_cast<DamageInfo>(&arg)) HitCallback(*info);
-    }
+    void OnMessage(std::string_view message, const std::any& arg) override;
 };
 
 using DamageInfo = BaseHealth::DamageInfo;

@@ -1,14 +1,106 @@
 #include "health/EnemyHealth.h"
 
+#include "camera/GameCamera.h"
+#include "enemies/EnemyController.h"
+#include "flow/GameManager.h"
+#include "flow/TraceEvents.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedParts.h"
 #include "platform/resources/TypeRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
 
 namespace rl {
+
+namespace {
+Material* MaterialOf(Component* renderer) {
+    if (auto* m = dynamic_cast<MeshRenderer*>(renderer)) return &m->material();
+    if (auto* s = dynamic_cast<SkinnedParts*>(renderer)) return &s->material();
+    return nullptr;
+}
+}  // namespace
+
+void EnemyHealth::Start() {
+    // Each renderer owns its material, so one soldier's flash never lights another.
+    mat_ = MaterialOf(targetRenderer.Get());
+    matOwner_ = mat_ ? targetRenderer : Ref<Component>{};
+}
+
+Material* EnemyHealth::mat() const { return matOwner_ ? mat_ : nullptr; }
+
+void EnemyHealth::Update(float) {
+    // The bar faces along the camera's heading, shown or not.
+    if (!enemyHealthBar) return;
+    GameManager* gm = GameManager::instance.Get();
+    GameCamera* cam = gm ? gm->camScript.Get() : nullptr;
+    enemyHealthBar->transform().SetRotation(Quat::Euler(0, cam ? cam->currentCamRotate : 0.0f, 0));
+}
 
 void EnemyHealth::InitHP() {
     dead = false;
     health_ = totalHealth;
 }
 
-RL_REGISTER_COMPONENT(EnemyHealth) { t.Field("totalHealth", &EnemyHealth::totalHealth); }
+void EnemyHealth::TakeDamage(Vec3 location, Vec3, float damage, Ref<Collider>, Ref<GameObject>) {
+    if (dead) return;
+    enemyHealthBar->SetActive(true);
+    enemyReloadBar->SetActive(false);
+    hitPosition_ = location;
+    health_ -= damage;
+    enemyController->isGetDamage = true;
+    lifeBar->fillAmount = health_ / totalHealth;
+    TraceEvent(scene(), "hit", {{"target", gameObject().name}, {"damage", damage}, {"health", health_}});
+    StartCoroutine(FlashEmission());
+    if (health_ <= 0) {
+        Kill();
+        StartCoroutine(DieEffect());
+    }
+}
+
+void EnemyHealth::Kill() {
+    dead = true;
+    enemyHealthBar->SetActive(false);
+    enemyReloadBar->SetActive(false);
+    enemyController->Dead();
+    scene().Destroy(&gameObject(), kRemoveAfter);
+}
+
+void EnemyHealth::ExplosionKill() {
+    if (dead) return;
+    health_ = 0;
+    Kill();
+}
+
+Routine EnemyHealth::FlashEmission() {
+    if (Material* m = mat()) m->EnableKeyword("_EMISSION");
+    co_await WaitSeconds(kFlashSeconds);
+    if (Material* m = mat()) m->DisableKeyword("_EMISSION");
+}
+
+Routine EnemyHealth::DieEffect() {
+    dieEffect->SetActive(true);
+    co_await WaitSeconds(kDieEffectSeconds);
+    dieEffect->SetActive(false);
+}
+
+RL_REGISTER_COMPONENT(EnemyHealth) {
+    t.Field("targetRenderer", &EnemyHealth::targetRenderer)
+        .Field("totalHealth", &EnemyHealth::totalHealth)
+        .Field("enemyController", &EnemyHealth::enemyController)
+        .Field("enemyHealthBar", &EnemyHealth::enemyHealthBar)
+        .Field("enemyReloadBar", &EnemyHealth::enemyReloadBar)
+        .Field("lifeBar", &EnemyHealth::lifeBar)
+        .Field("dieEffect", &EnemyHealth::dieEffect)
+        .Op("InitHP", &EnemyHealth::InitHP)
+        .Op("Kill", &EnemyHealth::Kill)
+        .Op("ExplosionKill", &EnemyHealth::ExplosionKill);
+    t.Rule([](EnemyHealth& h, LoadContext& ctx) {
+        if (h.targetRenderer && !MaterialOf(h.targetRenderer.Get())) {
+            ctx.field = "targetRenderer";
+            ctx.Fail("must be a MeshRenderer or SkinnedParts");
+        }
+    });
+}
 
 }  // namespace rl

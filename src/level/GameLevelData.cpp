@@ -240,6 +240,12 @@ void GameLevelData::Validate(GameLevelData& level, LoadContext& ctx) {
             size_t need = k == 0 ? 1 : 2;
             if (path.size() < need)
                 fail(pp, k == 0 ? "path 0 needs at least one point" : "paths after the first need at least two points");
+            // Arriving through an earlier point opens the segment's next wave; for segment 0 that is
+            // wave 1, so with a single wave the soldier would walk on (or win) past living enemies.
+            if (k == 0 && path.size() > 1 && !level.levelSegmentList.empty() &&
+                level.levelSegmentList[0].enemyWaves.size() < 2)
+                fail(pp, "path 0 has more than one point, so its arrival opens wave 1: segment 0 needs two waves "
+                         "(or give path 0 a single point)");
             for (size_t i = 0; i < path.size(); ++i)
                 if (!path[i]) fail(pp, "point " + std::to_string(i) + " is null");
         }

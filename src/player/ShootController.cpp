@@ -1,16 +1,163 @@
 #include "player/ShootController.h"
 
+#include <any>
+
+#include "camera/GameCamera.h"
+#include "flow/GameManager.h"
+#include "flow/TraceEvents.h"
+#include "health/BaseHealth.h"
+#include "level/GameLevelData.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
+#include "player/Projectile.h"
+#include "player/WeaponPlayer.h"
+#include "presentation/AudioManager.h"
+#include "ui/PlayerReloadBar.h"
 
 namespace rl {
 
+namespace {
+using GS = GameManager::GAME_STATE;
+GameManager& Game() { return *GameManager::instance.Checked(); }
+}  // namespace
+
+// --- loading a gun ---
+
 void ShootController::Init(int weaponID) {
     if (weaponID < 0) return;
-    currentWeaponID = weaponID;
+    activeWeapon = weaponID;
+    LoadWeapon();
+    ReadyGun();
 }
 
-void ShootController::SwitchWeapon(int weaponID) { currentWeaponID = weaponID; }
+void ShootController::SwitchWeapon(int index) {
+    activeWeapon = index;
+    LoadWeapon();
+    ReadyGun();
+}
 
-RL_REGISTER_COMPONENT(ShootController) { t.Op("SwitchWeapon", &ShootController::SwitchWeapon); }
+void ShootController::ReadyGun() {
+    Transform* muzzle = currentWeapon->transform().Find("FireRoot");
+    if (!muzzle) throw DataFault("weapon \"" + currentWeapon->gameObject().name + "\" has no FireRoot");
+    gunMuzzle = muzzle;
+    shotDecay = originalShotDecay;
+    shotRateFactor = currentWeapon->shootRate;
+}
+
+void ShootController::LoadWeapon() {
+    for (auto& w : weaponsResource) w->gameObject().SetActive(false);
+    AddWeapon(activeWeapon);
+}
+
+void ShootController::AddWeapon(int weaponID) {
+    currentWeapon = CreateWeaponObj(weaponID);
+    Transform& gun = currentWeapon->transform();
+    gun.SetParent(rightHand.Checked(), true);
+    gun.SetLocalPosition(currentWeapon->rightHandPosition);
+    gun.SetLocalEulerAngles(currentWeapon->relativeRotation);
+}
+
+// The models exist in the scene; nothing is created.
+WeaponPlayer* ShootController::CreateWeaponObj(int id) {
+    WeaponPlayer* w = At(weaponsResource, id).Checked();
+    w->gameObject().SetActive(true);
+    return w;
+}
+
+// --- the frame ---
+
+void ShootController::Update(float dt) {
+    GameManager& gm = Game();
+    GS state = gm.currentGameState;
+    int seen = lastSeenState_;
+    lastSeenState_ = static_cast<int>(state);
+    if (state == GS::WIN || state == GS::DEAD) return;
+    if (gm.IsPointerOverUIObject()) return;
+    if (gm.levelData->currentLevelType == GameLevelData::levelType::PLAYER_CAR) return;
+    Input* input = scene().services().input;
+    if (!input) return;
+    bool pressedInCover = state == GS::COVER || (state == GS::SHOOTING && seen == static_cast<int>(GS::COVER));
+    if (input->GetMouseButtonDown(0) && pressedInCover && currentWeapon->shootRate <= kSlowGun)
+        reloadBar->gameObject().SetActive(true);
+    if (input->GetMouseButtonUp(0)) reloadBar->gameObject().SetActive(false);
+    if (input->GetMouseButton(0) && state == GS::SHOOTING) ShotDecay(dt);
+}
+
+void ShootController::ShotDecay(float dt) {
+    shotDecay = shotDecay - shotRateFactor * dt;
+    reloadBar->UpdateCirBar((originalShotDecay - shotDecay) / (originalShotDecay - kFireAt));
+    if (shotDecay <= kFireAt) ShootWeapon();
+}
+
+// No spread: the aim line finds the aimed point, the muzzle ray finds what the bullet strikes.
+void ShootController::ShootWeapon() {
+    Transform& eye = Game().camScript->transform();
+    GameObject* own = &gameObject();
+    Trace::Fields struck = nullptr;
+    RaycastHit aim;
+    if (Physics::Raycast(scene(), eye.position(), eye.forward().Normalized(), kRayLength, aim, shotMask) &&
+        &aim.collider->gameObject() != own) {
+        Vec3 from = gunMuzzle->position();
+        Vec3 dir = (aim.point - from).Normalized();
+        RaycastHit hit;
+        if (Physics::Raycast(scene(), from, dir, kRayLength, hit, shotMask) && &hit.collider->gameObject() != own) {
+            GameObject& target = hit.collider->gameObject();
+            LogInfo("Shooting");
+            TraceEvent(scene(), "shot", {{"hit", target.name}});
+            DrawShoot(hit.point, hit.normal);
+            DamageInfo info(hit.point, dir, currentWeapon->damage, hit.collider, nullptr);
+            target.SendMessageUpwards(BaseHealth::kHitMessage, std::any(info));
+            struck = target.name;
+        }
+    }
+    if (struck.is_null()) TraceEvent(scene(), "shot", {{"hit", nullptr}});
+    At(AudioManager::instance->gunAudio, currentWeapon->weaponID)->Play();
+    shotDecay = originalShotDecay;
+}
+
+// The tracer is only a picture: the damage has already been sent.
+void ShootController::DrawShoot(const Vec3& destination, const Vec3& targetNormal) {
+    currentWeapon->PlayMuzzleFx();
+    Resources* res = scene().services().resources;
+    if (!res || !currentWeapon->bulletObj) throw DataFault("the gun has no tracer template");
+    Vec3 from = gunMuzzle->position();
+    Quat look = Quat::LookRotation((destination - from).Normalized());
+    GameObject* tracer = res->Instantiate(scene(), *currentWeapon->bulletObj.tmpl, nullptr, from, look);
+    Projectile* p = tracer->GetComponent<Projectile>();
+    if (!p) throw DataFault("tracer template " + currentWeapon->bulletObj.path + " has no Projectile");
+    p->Init(from, destination, targetNormal);
+}
+
+RL_REGISTER_COMPONENT(ShootController) {
+    t.Field("currentWeapon", &ShootController::currentWeapon)
+        .Field("weaponsResource", &ShootController::weaponsResource)
+        .Field("rightHand", &ShootController::rightHand)
+        .Field("activeWeapon", &ShootController::activeWeapon)
+        .Field("gunMuzzle", &ShootController::gunMuzzle)
+        .Field("shotMask", &ShootController::shotMask)
+        .Field("shotDecay", &ShootController::shotDecay)
+        .Field("originalShotDecay", &ShootController::originalShotDecay)
+        .Field("shotRateFactor", &ShootController::shotRateFactor)
+        .Field("reloadBar", &ShootController::reloadBar)
+        .Op("SwitchWeapon", &ShootController::SwitchWeapon)
+        .Op("Init", &ShootController::Init)
+        .Op("LoadWeapon", &ShootController::LoadWeapon)
+        .Op("AddWeapon", &ShootController::AddWeapon)
+        .Rule([](ShootController& s, LoadContext& ctx) {
+            // The reload bar's fill divides by this distance.
+            if (!(s.originalShotDecay > ShootController::kFireAt)) {
+                ctx.field = "originalShotDecay";
+                ctx.Fail("must be above 0.4, where the countdown fires");
+            }
+        });
+}
 
 }  // namespace rl

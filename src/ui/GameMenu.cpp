@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "player/ShootController.h"
+#include "player/WeaponPlayer.h"
 #include "presentation/AudioManager.h"
 #include "shop/StoreKeys.h"
 #include "shop/SupplyManager.h"
@@ -106,7 +107,7 @@ void GameMenu::SetWeaponSlot(int value, WeaponSlot& slot) {
         return;
     }
     slot.icon->gameObject().SetActive(true);
-    slot.icon->sprite = "gun" + std::to_string(value);
+    slot.icon->sprite = At(Game().player->shootController->weaponsResource, value)->weaponIcon;
 }
 
 void GameMenu::SelectWeapon(int index) {
@@ -150,6 +151,7 @@ RL_REGISTER_COMPONENT(GameMenu) {
         .Field("playHPFill", &GameMenu::playHPFill)
         .Field("playHPFillImage", &GameMenu::playHPFillImage)
         .Field("segmentList", &GameMenu::segmentList)
+        .Field("gunSlotData", &GameMenu::gunSlotData)
         .Field("weaponSlotList", &GameMenu::weaponSlotList)
         .Field("itemRoot", &GameMenu::itemRoot)
         .Field("supplyPanel", &GameMenu::supplyPanel)

@@ -1,24 +1,25 @@
-// OpenScene: the opening curtain shown when the game scene starts.
+// OpenScene: the opening animation played at every load of the game scene.
 #pragma once
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "platform/time/Routine.h"
 
 namespace rl {
 
 class GameObject;
+class Image;
+class Transform;
 
 class OpenScene : public Component {
 public:
-    Ref<GameObject> curtain;
-    float duration = 0.5f;
+    Ref<Image> maskImg;     // faded out to transparent black
+    Ref<Transform> bG1;     // two background pieces that slide apart
+    Ref<Transform> bG2;
+    Ref<GameObject> root;   // shown for the animation, hidden at its end
 
-    // Shows the curtain and lifts it; returns at once.
+    // The pieces slide apart during the first second, the mask fades during the second, then the
+    // animation hides itself. Returns at once; nothing waits for it.
     void OpenSceneAnimation();
-
-private:
-    Routine Lift();
 };
 
 }  // namespace rl

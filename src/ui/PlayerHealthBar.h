@@ -13,7 +13,13 @@ class PlayerHealthBar : public Component {
 public:
     Ref<Image> greenBar;
     Ref<Image> redBar;
+    // The helmet icon's object, shown while a helmet is owned.
     Ref<GameObject> hatIcon;
+
+    // The helmet's remaining protection, 0 to 1.
+    void UpdateHat(float value);
+    // The shield's remaining protection, 0 to 1.
+    void UpdateShied(float value);
 };
 
 }  // namespace rl

@@ -39,7 +39,7 @@ TEST(GameManager, TouchOnTheSceneInReadyDoesNothing) {
     EXPECT_EQ(StatesOf(f.Trace()), std::vector<std::string>{"READY"});
 }
 
-// The stored level number: what is played and what is written back (totalLevel is 1 in the bundled scene).
+// The stored level number: what is played and what is written back (the bundled scene has 4 levels).
 TEST(GameManager, StoredLevelRules) {
     struct Case {
         const char* name;
@@ -49,9 +49,10 @@ TEST(GameManager, StoredLevelRules) {
     };
     for (const Case& c : {Case{"first launch", "", 1, {}},
                           Case{"stored 0", R"({"CurrentLevel": 0})", 1, {}},
-                          Case{"equal to totalLevel", R"({"CurrentLevel": 1})", 1, {}},
-                          Case{"above totalLevel", R"({"CurrentLevel": 5})", 1, {1}},
-                          Case{"one above (after the last win)", R"({"CurrentLevel": 2})", 1, {1}},
+                          Case{"within the bundled levels", R"({"CurrentLevel": 3})", 3, {}},
+                          Case{"equal to totalLevel", R"({"CurrentLevel": 4})", 4, {}},
+                          Case{"above totalLevel", R"({"CurrentLevel": 9})", 1, {1}},
+                          Case{"one above (after the last win)", R"({"CurrentLevel": 5})", 1, {1}},
                           Case{"negative", R"({"CurrentLevel": -3})", 1, {1}}}) {
         SCOPED_TRACE(c.name);
         RunFixture f;

@@ -79,6 +79,8 @@ TEST(LevelRules, EachBrokenRuleIsRefusedNamingTheField) {
         {"fewer paths than segments", [](Json& j) { Level(j)["playerPathList"].erase(1); }, "playerPathList"},
         {"later path with a single point", [](Json& j) { Level(j)["playerPathList"][1]["path"] = {JRef("B")}; },
          "playerPathList[1].path"},
+        {"multi-point first path into a single-wave segment",
+         [](Json& j) { Level(j)["playerPathList"][0]["path"] = {JRef("B"), JRef("A")}; }, "segment 0 needs two waves"},
         {"car level with two segments", [](Json& j) { Level(j)["currentLevelType"] = "PLAYER_CAR"; }, "exactly one segment"},
         {"helicopter wave without a helicopter",
          [](Json& j) { j["children"][0]["components"][0]["fields"]["isInCop"] = true; }, "copters"},

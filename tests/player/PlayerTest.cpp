@@ -21,7 +21,7 @@ struct PathFixture : RunFixture {
     TempDir res;
     explicit PathFixture(const nlohmann::json& path1Points, const nlohmann::json& path1Refs) {
         fs::copy(RIDGELINE_SOURCE_RESOURCES, res.path(), fs::copy_options::recursive);
-        nlohmann::json level = nlohmann::json::parse(std::ifstream(res.path() / "levels/Level1.json"));
+        nlohmann::json level = nlohmann::json::parse(std::ifstream(std::string(RIDGELINE_TEST_DATA) + "/levels/Tour.json"));
         for (auto& c : level["children"])
             if (c["name"] == "Paths")
                 for (auto& p : c["children"])

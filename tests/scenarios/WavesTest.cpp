@@ -46,7 +46,7 @@ struct WavesFixture : RunFixture {
     WavesFixture(int wave0Models, int patrolPoints, float delay = 1.5f) {
         fs::copy(RIDGELINE_SOURCE_RESOURCES, res.path(), fs::copy_options::recursive);
         res.Write("templates/TrainingDummy.json", R"({"name": "Dummy", "components": [{"type": "TrainingDummy"}]})");
-        nlohmann::json level = nlohmann::json::parse(std::ifstream(res.path() / "levels/Level1.json"));
+        nlohmann::json level = nlohmann::json::parse(std::ifstream(std::string(RIDGELINE_TEST_DATA) + "/levels/Tour.json"));
         auto model = nlohmann::json{{"enemyTemplate", {{"template", "templates/TrainingDummy"}}}, {"enemyType", "Soldier"},
                                     {"maxHP", 10}, {"moveSpeed", 2}};
         for (auto& seg : level["children"])
@@ -73,8 +73,9 @@ struct WavesFixture : RunFixture {
                     f["enemyPatrolPoint"].push_back({{"ref", base + "P" + std::to_string(i)}});
                 }
             }
-        // Path 0 leads straight to the first stop: its wave is already active from the tap.
+        // Path 0 leads straight to the first stop, whose wave is active from the tap; one wave there.
         level["components"][0]["fields"]["playerPathList"][0]["path"] = {{{"ref", "Paths/Path0/P1"}}};
+        level["components"][0]["fields"]["levelSegmentList"][0]["enemyWaves"].erase(1);
         res.Write("levels/Level1.json", level.dump(1));
         options.resources = res.path();
     }

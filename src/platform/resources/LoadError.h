@@ -17,6 +17,9 @@ public:
         std::string s = file;
         if (!where.empty()) s += ": " + where;
         s += ": " + what;
+        // One line whatever the data holds: control bytes from names and keys become '?'.
+        for (char& c : s)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
         return s;
     }
 

@@ -13,11 +13,13 @@ namespace rl {
 
 namespace {
 
-// Depth of JSON nesting, counted without parsing, so that a hostile file cannot exhaust the stack.
-int JsonDepth(std::string_view text, int limit) {
-    int depth = 0, maxDepth = 0;
+// Where JSON nesting first goes deeper than `limit` (npos if never), found without parsing,
+// so that a hostile file cannot exhaust the stack.
+size_t TooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
     bool inString = false, escape = false;
-    for (char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
         if (inString) {
             if (escape) escape = false;
             else if (ch == '\\') escape = true;
@@ -26,12 +28,33 @@ int JsonDepth(std::string_view text, int limit) {
         }
         if (ch == '"') inString = true;
         else if (ch == '[' || ch == '{') {
-            if (++depth > maxDepth) maxDepth = depth;
-            if (maxDepth > limit) return maxDepth;
+            if (++depth > limit) return i;
         } else if (ch == ']' || ch == '}') --depth;
     }
-    return maxDepth;
+    return std::string_view::npos;
 }
+
+// Finds the byte where nlohmann gives up on a value it read (a number beyond the double range):
+// its exception for that carries no position, the streaming parser's report does.
+struct FaultLocator : nlohmann::json_sax<Json> {
+    size_t at = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        at = position;
+        return false;
+    }
+};
 
 std::string LineCol(std::string_view text, size_t byte) {
     size_t line = 1, col = 1;
@@ -114,8 +137,8 @@ fs::path Resources::Resolve(std::string_view resourcePath, std::string_view exte
 
 Json Resources::ParseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
-    if (JsonDepth(text, kMaxDepth) > kMaxDepth)
-        throw LoadError(file, "", "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos)
+        throw LoadError(file, LineCol(text, at), "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
@@ -127,12 +150,20 @@ Json Resources::ParseJson(std::string_view text, const std::string& file) {
         // Numbers beyond the double range land here.
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        throw LoadError(file, "", "not valid JSON: " + what);
+        FaultLocator locator;
+        Json::sax_parse(text.begin(), text.end(), &locator);
+        throw LoadError(file, LineCol(text, locator.at > 0 ? locator.at - 1 : 0), "not valid JSON: " + what);
     }
 }
 
 TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const std::string& path, int depth) {
-    auto fail = [&](const std::string& what) { throw LoadError(file, "object \"" + path + "\"", what); };
+    // The root is shown by its name before that name has been read.
+    std::string shown = path;
+    if (shown.empty()) {
+        auto n = j.is_object() ? j.find("name") : j.end();
+        shown = n != j.end() && n->is_string() ? n->get<std::string>() : "Root";
+    }
+    auto fail = [&](const std::string& what) { throw LoadError(file, "object \"" + shown + "\"", what); };
     if (depth > kMaxDepth) fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) fail("expected an object");
     TemplateNode node;
@@ -213,21 +244,30 @@ std::shared_ptr<const Template> Resources::LoadTemplateFile(const fs::path& file
 
 std::shared_ptr<const Template> Resources::LoadAndValidate(const fs::path& file, const std::string& key,
                                                            const std::string& display) {
-    std::string text = ReadFile(file, display);
+    return Validate(ReadFile(file, display), key, display);
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplateText(std::string_view text, const std::string& display) {
+    return Validate(text, "", display);
+}
+
+// An empty key validates without caching.
+std::shared_ptr<const Template> Resources::Validate(std::string_view text, const std::string& key,
+                                                    const std::string& display) {
     Json j = ParseJson(text, display);
     auto tmpl = std::make_shared<Template>();
-    tmpl->path = key;
+    tmpl->path = key.empty() ? display : key;
     tmpl->file = display;
     tmpl->root = ParseNode(j, display, "", 0);
     // Cached before validation, so that templates referring to each other do not recurse forever.
-    cache_[key] = tmpl;
+    if (!key.empty()) cache_[key] = tmpl;
     try {
         Services services;
         services.resources = this;
         Scene scratch(services, "validation");
         Build(scratch, *tmpl, nullptr, false, {}, {});
     } catch (...) {
-        cache_.erase(key);
+        if (!key.empty()) cache_.erase(key);
         throw;
     }
     return tmpl;

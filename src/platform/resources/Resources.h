@@ -40,6 +40,9 @@ public:
     // Loads a file given outside the resources folder (the command line's --level-file); its own
     // references still resolve inside the folder.
     std::shared_ptr<const Template> LoadTemplateFile(const std::filesystem::path& file);
+    // Validates template text held in memory (the fuzzers' entry), named `display` in errors.
+    // Nothing is cached under it; its references resolve inside the folder. Throws LoadError.
+    std::shared_ptr<const Template> LoadTemplateText(std::string_view text, const std::string& display);
     // Scenes live under scenes/: LoadScene("main") reads scenes/main.json.
     std::shared_ptr<const Template> LoadScene(std::string_view name) { return LoadTemplate("scenes/" + std::string(name)); }
     // Every "levels/Level<N>" request is answered with this file instead.
@@ -58,6 +61,7 @@ public:
 private:
     std::shared_ptr<const Template> LoadAndValidate(const std::filesystem::path& file, const std::string& key,
                                                     const std::string& display);
+    std::shared_ptr<const Template> Validate(std::string_view text, const std::string& key, const std::string& display);
     GameObject* Build(Scene& scene, const Template& tmpl, GameObject* parent, bool wake,
                       const std::optional<Vec3>& position, const std::optional<Quat>& rotation);
     std::string Display(const std::filesystem::path& file) const;

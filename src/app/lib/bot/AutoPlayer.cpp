@@ -1,0 +1,287 @@
+#include "app/lib/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lib/GameRunner.h"
+#include "camera/AimAssist.h"
+#include "camera/GameCamera.h"
+#include "flow/GameManager.h"
+#include "health/BaseHealth.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+namespace rl {
+
+namespace {
+using GS = GameManager::GAME_STATE;
+
+// Pixels of drag per pixel of aim error: about half the error is turned away in a frame.
+constexpr float kDragGain = 1.0f / 5.5f;
+// A target this close to the crosshair (pixels) counts as under it.
+constexpr float kOnTarget = 18.0f;
+// Stand-up and cover rhythm, seconds.
+constexpr double kCoverAfterHurt = 1.4;
+constexpr double kMinStand = 0.8;
+constexpr double kLookAround = 5.0;
+
+bool Alive(GameObject& obj) {
+    BaseHealth* h = obj.GetComponentInParent<BaseHealth>();
+    return h && !h->dead;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(GameRunner& runner) : runner_(runner) {}
+
+Vec3 AutoPlayer::AimPoint(Transform& t) {
+    GameObject& obj = t.gameObject();
+    if (auto* c = obj.GetComponent<CapsuleCollider>()) return t.TransformPoint(c->center);
+    if (auto* b = obj.GetComponent<BoxCollider>()) return t.TransformPoint(b->center);
+    if (auto* s = obj.GetComponent<SphereCollider>()) return t.TransformPoint(s->center);
+    return t.position();
+}
+
+// A target counts when it is drawn on the screen and nothing stands between it and the eye.
+std::optional<Vec2> AutoPlayer::FindTarget(Scene& scene) const {
+    GameManager* gm = GameManager::instance.Get();
+    if (!gm || !gm->camScript) return std::nullopt;
+    Camera* cam = gm->camScript->gameObject().GetComponent<Camera>();
+    if (!cam) return std::nullopt;
+    int W = scene.services().screenWidth, H = scene.services().screenHeight;
+    Vec3 eye = cam->transform().position();
+    Vec2 centre{static_cast<float>(W / 2), static_cast<float>(H / 2)};
+    auto seen = [&](Transform& t) -> std::optional<Vec2> {
+        if (!Alive(t.gameObject())) return std::nullopt;
+        Vec3 p = AimPoint(t);
+        auto screen = cam->WorldToScreenPoint(p, W, H);
+        if (!screen || screen->x < 0 || screen->y < 0 || screen->x > W || screen->y > H) return std::nullopt;
+        RaycastHit hit;
+        Vec3 d = p - eye;
+        if (!Physics::Raycast(scene, eye, d, d.Length() + 1.0f, hit)) return std::nullopt;
+        GameObject& struck = hit.collider->gameObject();
+        if (&struck.transform().root() != &t.root()) return std::nullopt;
+        return screen;
+    };
+    if (AimAssist* assist = AimAssist::Instance.Get())
+        if (Transform* t = assist->currentTarget().Get())
+            if (auto s = seen(*t)) return s;
+    // What else shows on the screen: the nearest enemy figure to the crosshair.
+    std::vector<Collider*> all;
+    scene.FindObjectsOfType(all);
+    std::optional<Vec2> best;
+    float bestDist = 1e30f;
+    for (Collider* c : all) {
+        if (!c->gameObject().CompareTag("Enemy") || !c->isActiveAndEnabled()) continue;
+        auto s = seen(c->transform());
+        if (!s) continue;
+        float dx = s->x - centre.x, dy = s->y - centre.y;
+        float dist = dx * dx + dy * dy;
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = s;
+        }
+    }
+    return best;
+}
+
+void AutoPlayer::Push(InputAction a) {
+    a.frame = runner_.frame() + 1;
+    queued_.actions.push_back(std::move(a));
+}
+
+void AutoPlayer::Press(Vec2 at) {
+    InputAction a;
+    a.kind = InputAction::Kind::Down;
+    a.x = at.x;
+    a.y = at.y;
+    Push(a);
+    held_ = true;
+    pointer_ = at;
+}
+
+void AutoPlayer::Move(Vec2 delta) {
+    InputAction a;
+    a.kind = InputAction::Kind::Move;
+    a.x = delta.x;
+    a.y = delta.y;
+    Push(a);
+    pointer_ = pointer_ + delta;
+}
+
+void AutoPlayer::Release() {
+    if (!held_) return;
+    InputAction a;
+    a.kind = InputAction::Kind::Up;
+    Push(a);
+    held_ = false;
+}
+
+void AutoPlayer::Tap(const std::string& button) {
+    InputAction a;
+    a.kind = InputAction::Kind::Click;
+    a.name = button;
+    Push(a);
+    tapFrame_ = runner_.frame();
+}
+
+void AutoPlayer::CountKills() {
+    const std::string& lines = runner_.trace().lines();
+    while (traceRead_ < lines.size()) {
+        size_t nl = lines.find('\n', traceRead_);
+        if (nl == std::string::npos) break;
+        std::string_view line(lines.data() + traceRead_, nl - traceRead_);
+        traceRead_ = nl + 1;
+        if (line.find("\"event\":\"death\"") != std::string_view::npos) {
+            ++kills_;
+        } else if (line.find("\"event\":\"load\"") != std::string_view::npos) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded()) level_ = j.value("level", 0);
+            ++loads_;
+            kills_ = 0;
+        }
+    }
+}
+
+void AutoPlayer::ReadScreen() {
+    Scene* scene = runner_.scene();
+    target_ = scene ? FindTarget(*scene) : std::nullopt;
+}
+
+void AutoPlayer::Act() {
+    Scene* scene = runner_.scene();
+    if (!scene) return;
+    int loadsBefore = loads_;
+    CountKills();
+    if (loads_ != loadsBefore) {
+        // A new level starts from its start menu.
+        if (held_) Release();
+        started_ = ended_ = reported_ = false;
+        kills_ = 0;
+        levelStart_ = scene->time();
+        stance_ = Stance::Cover;
+        lastHP_ = -1;
+    }
+    GameManager* gm = GameManager::instance.Get();
+    double now = scene->time();
+    long long frame = runner_.frame();
+    if (gm) {
+        switch (gm->currentGameState) {
+            case GS::READY:
+                if (!started_ && frame - tapFrame_ > 20 && scene->System<UiSystem>().FindButton("PlayButton")) {
+                    Tap("PlayButton");
+                    started_ = true;
+                    levelStart_ = now;
+                }
+                break;
+            case GS::WIN:
+            case GS::DEAD:
+                if (!ended_) {
+                    ended_ = true;
+                    endResult_ = gm->currentGameState == GS::WIN ? "WIN" : "LOSS";
+                    endTime_ = now - levelStart_;
+                }
+                Release();
+                break;
+            case GS::SUPPLY:
+            case GS::PLAYER_MOVING:
+                Release();
+                stance_ = Stance::Cover;
+                coverUntil_ = now;
+                break;
+            case GS::COVER:
+            case GS::SHOOTING: {
+                ReadScreen();
+                float hp = gm->currentPlayerHP;
+                if (lastHP_ >= 0 && hp < lastHP_) lastHurt_ = now;
+                lastHP_ = hp;
+                bool hurtBadly = now - lastHurt_ < 0.25 && hp < 0.6f * gm->playerHPMax;
+                int W = scene->services().screenWidth, H = scene->services().screenHeight;
+                Vec2 centre{static_cast<float>(W / 2), static_cast<float>(H / 2)};
+                if (stance_ == Stance::Up) {
+                    double stood = now - standSince_;
+                    if ((hurtBadly && stood > kMinStand) || (!target_ && stood > kLookAround)) {
+                        Release();
+                        stance_ = Stance::Cover;
+                        coverUntil_ = now + kCoverAfterHurt;
+                    }
+                } else if (now >= coverUntil_) {
+                    stance_ = Stance::Up;
+                    standSince_ = now;
+                }
+                if (stance_ != Stance::Up) break;
+                if (!held_) {
+                    // Press where no control sits: a little left of and above the crosshair.
+                    Press({centre.x - 0.1f * W, centre.y + 0.1f * H});
+                    break;
+                }
+                Vec2 drag;
+                if (target_) {
+                    Vec2 e = *target_ - centre;
+                    if (std::fabs(e.x) > 0.5f || std::fabs(e.y) > 0.5f)
+                        drag = {std::clamp(e.x * kDragGain, -1.0f, 1.0f), std::clamp(e.y * kDragGain, -1.0f, 1.0f)};
+                } else {
+                    // Nothing in view: sweep the view slowly across the aim range and back to level.
+                    double phase = std::fmod(now - standSince_, 8.0);
+                    float dir = phase < 2.0 ? -1.0f : (phase < 6.0 ? 1.0f : -1.0f);
+                    GameCamera* cam = gm->camScript.Get();
+                    float v = cam ? cam->angleV() : 0.0f;
+                    drag = {dir, std::clamp(-v * 0.2f, -1.0f, 1.0f)};
+                }
+                if (drag.x != 0.0f || drag.y != 0.0f) Move(drag);
+                break;
+            }
+        }
+    }
+    Flush();
+}
+
+// The runner reads its script where it stopped: it gets the actions it read already (as past
+// ones, which it skips) and then the new ones.
+void AutoPlayer::Flush() {
+    if (queued_.actions.empty()) return;
+    InputScript script;
+    script.actions.resize(consumed_);
+    for (auto& a : script.actions) a.frame = -1;
+    for (auto& a : queued_.actions) script.actions.push_back(a);
+    consumed_ += queued_.actions.size();
+    queued_.actions.clear();
+    runner_.SetScript(std::move(script));
+}
+
+std::optional<AutoPlayer::LevelResult> AutoPlayer::TakeResult() {
+    if (!ended_ || reported_ || !runner_.scene()) return std::nullopt;
+    UiSystem& ui = runner_.scene()->System<UiSystem>();
+    const char* button = endResult_ == "WIN" ? "NextButton" : "ReplayButton";
+    if (!ui.FindButton(button)) return std::nullopt;
+    reported_ = true;
+    CountKills();
+    LevelResult r;
+    r.level = level_;
+    r.result = endResult_;
+    r.seconds = endTime_;
+    r.kills = kills_;
+    r.coins = runner_.store().GetInt("Coin");
+    return r;
+}
+
+bool AutoPlayer::ContinueFromEndScreen() {
+    if (!runner_.scene()) return false;
+    const char* button = endResult_ == "WIN" ? "NextButton" : "ReplayButton";
+    if (!runner_.scene()->System<UiSystem>().FindButton(button)) return false;
+    Tap(button);
+    Flush();
+    return true;
+}
+
+}  // namespace rl

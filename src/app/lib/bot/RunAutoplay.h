@@ -1,0 +1,21 @@
+// RunAutoplay: the `play --headless --autoplay` job — the bot plays level after level through
+// the game's own screens and prints one line per level.
+#pragma once
+
+#include <cstdio>
+
+#include "app/lib/GameRunner.h"
+
+namespace rl {
+
+struct AutoplayOptions {
+    RunOptions run;
+    int firstLevel = 0;           // 0: the stored level
+    int levels = 1;               // how many levels to play
+    double maxLevelSeconds = 900; // game time after which a level counts as stuck
+};
+
+// Returns 0 when the run finished, non-zero on an error (bad data, an unwritable trace).
+int RunAutoplay(const AutoplayOptions& options, std::FILE* out);
+
+}  // namespace rl

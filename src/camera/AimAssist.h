@@ -1,0 +1,35 @@
+// AimAssist: finds, every frame, the enemy collider closest to the camera's line of sight
+// within a detection range, and keeps it as the current target.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+namespace rl {
+
+class Camera;
+
+class AimAssist : public Component {
+public:
+    static Ref<AimAssist> Instance;
+    Ref<Camera> mainCamera;
+    float detectRange = 50;
+    int enemyLayer = 0;
+    float shootInterval = 0.5f;
+
+    void Start() override;
+    void Update(float dt) override;
+
+    // The target chosen in the latest frame, or empty.
+    Ref<Transform> currentTarget() const { return currentTarget_; }
+    float shootTimer() const { return shootTimer_; }
+
+private:
+    Ref<Transform> GetBestTarget();
+
+    float shootTimer_ = 0;
+    Ref<Transform> currentTarget_;
+};
+
+}  // namespace rl

@@ -1,0 +1,79 @@
+#include "enemies/ProjectileEnemy.h"
+
+#include "flow/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/Scene.h"
+#include "presentation/AudioManager.h"
+
+namespace rl {
+
+void ProjectileEnemy::Init(Vec3 initPos, Vec3 targetPos) {
+    initPos_ = initPos;
+    transform().SetPosition(initPos);
+    Vec3 direction = (targetPos - initPos).Normalized();
+    targetPos_ = targetPos + direction * kOvershoot;
+    finishTarget_ = false;
+}
+
+void ProjectileEnemy::Update(float dt) {
+    transform().SetPosition(MoveTowards(transform().position(), targetPos_, speed * dt));
+    if (Distance(transform().position(), targetPos_) <= kArrival && !finishTarget_) {
+        finishTarget_ = true;
+        scene().DestroyImmediate(&gameObject());
+    }
+}
+
+void ProjectileEnemy::OnTriggerEnter(Collider& other) {
+    // Only the player's soldier stops a projectile; walls and enemies do not.
+    if (!other.gameObject().CompareTag("Player")) return;
+    if (isExplosive())
+        Explode();
+    else
+        Strike();
+}
+
+void ProjectileEnemy::Explode() {
+    // It strikes once: the collider is off from the first impact on.
+    if (auto* box = gameObject().GetComponent<BoxCollider>()) box->SetEnabled(false);
+    explosionEffect->SetActive(true);
+    AudioManager::instance->bombAudio->Play();
+    speed = 0;
+    GameManager& gm = *GameManager::instance;
+    gm.CamShake();
+    if (mesh) mesh->SetActive(false);
+    // Standing up takes the whole blast, cover a fifth of it, walking between stops none.
+    if (gm.currentGameState == GameManager::GAME_STATE::SHOOTING)
+        gm.AddDamageToPlayer(damage);
+    else if (gm.currentGameState == GameManager::GAME_STATE::COVER)
+        gm.AddDamageToPlayer(kCoverFactor * damage);
+    scene().Destroy(&gameObject(), kExplodedLifetime);
+}
+
+void ProjectileEnemy::Strike() {
+    if (bulleHole) {
+        if (Resources* res = scene().services().resources)
+            res->Instantiate(scene(), *bulleHole.tmpl, nullptr, transform().position(), transform().rotation());
+    }
+    GameManager::instance->AddDamageToPlayer(damage);
+    scene().DestroyImmediate(&gameObject());
+}
+
+RL_REGISTER_COMPONENT(ProjectileEnemy) {
+    t.Field("speed", &ProjectileEnemy::speed)
+        .Field("damage", &ProjectileEnemy::damage)
+        .Field("bulleHole", &ProjectileEnemy::bulleHole)
+        .Field("explosionEffect", &ProjectileEnemy::explosionEffect)
+        .Field("mesh", &ProjectileEnemy::mesh);
+    // A projectile that cannot move would never reach the end of its line and never go away.
+    t.Rule([](ProjectileEnemy& p, LoadContext& ctx) {
+        if (!(p.speed > 0)) {
+            ctx.field = "speed";
+            ctx.Fail("must be above 0");
+        }
+    });
+}
+
+}  // namespace rl

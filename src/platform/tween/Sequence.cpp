@@ -1,0 +1,53 @@
+#include "platform/tween/Sequence.h"
+
+namespace rl {
+
+namespace {
+// Elapsed time is a sum of frame times; allow for its rounding when testing for an end.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Sequence& Sequence::Append(Tween tween) {
+    tweens_.push_back(std::move(tween));
+    return *this;
+}
+
+Sequence& Sequence::OnComplete(std::function<void()> onComplete) {
+    onComplete_ = std::move(onComplete);
+    return *this;
+}
+
+double Sequence::duration() const {
+    double sum = 0;
+    for (const Tween& t : tweens_) sum += t.duration();
+    return sum;
+}
+
+bool Sequence::TargetsAlive() const {
+    for (size_t i = current_; i < tweens_.size(); ++i)
+        if (!tweens_[i].TargetAlive()) return false;
+    return true;
+}
+
+bool Sequence::Advance(double dt) {
+    elapsed_ += dt;
+    while (current_ < tweens_.size()) {
+        Tween& t = tweens_[current_];
+        if (!currentBegun_) {
+            t.Begin();
+            currentBegun_ = true;
+        }
+        double local = elapsed_ - currentStart_;
+        if (local + kTimeEpsilon < t.duration()) {
+            t.ApplyAt(local);
+            return false;
+        }
+        t.ApplyAt(t.duration());
+        currentStart_ += t.duration();
+        ++current_;
+        currentBegun_ = false;
+    }
+    return true;
+}
+
+}  // namespace rl

@@ -1,0 +1,31 @@
+#include "ui/EnemyReloadBar.h"
+
+#include "camera/GameCamera.h"
+#include "flow/GameManager.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+
+namespace rl {
+
+void EnemyReloadBar::Init(float time) {
+    timer_ = 0;
+    timerMax_ = time;
+}
+
+void EnemyReloadBar::Update(float dt) {
+    GameManager* gm = GameManager::instance.Get();
+    GameCamera* cam = gm ? gm->camScript.Get() : nullptr;
+    transform().SetRotation(Quat::Euler(0, cam ? cam->currentCamRotate : 0.0f, 0));
+    timer_ += dt;
+    // A reload of no length shows full at once rather than 0/0.
+    redCir->fillAmount = timerMax_ > 0 ? timer_ / timerMax_ : 1.0f;
+    if (timer_ >= timerMax_) {
+        timer_ = 0;
+        gameObject().SetActive(false);
+    }
+}
+
+RL_REGISTER_COMPONENT(EnemyReloadBar) { t.Field("redCir", &EnemyReloadBar::redCir); }
+
+}  // namespace rl

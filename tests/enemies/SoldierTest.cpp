@@ -1,0 +1,135 @@
+// Soldier behaviour: the state machine at a patrol point, staying or moving on, snipers, soldiers
+// with nowhere to go, and the freeze at the end of a run.
+#include <gtest/gtest.h>
+
+#include "enemies/EnemyController.h"
+#include "enemies/FightFixture.h"
+#include "level/EnemyPoint.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "presentation/EnemyAnimator.h"
+
+using namespace rl;
+using namespace rl::test;
+
+namespace {
+using S = std::vector<std::string>;
+
+int CountOf(const S& states, const std::string& s) { return static_cast<int>(std::count(states.begin(), states.end(), s)); }
+}  // namespace
+
+// One soldier and one point: he walks there, makes his rounds, then (no free point) reloads and
+// fires again where he stands before looking at the player once more.
+TEST(Soldier, WalksLooksReloadsFiresAndStaysWhenNoPointIsFree) {
+    FightFixture f;
+    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 14}}}, {{0, 0, 9}});
+    f.Activate();
+    EnemyController& s = *f.Soldiers().at(0);
+    f.Run(1200);
+    S states = f.EnemyStates("Rifleman");
+    ASSERT_GE(states.size(), 10u);
+    EXPECT_EQ(S(states.begin(), states.begin() + 10),
+              (S{"Patrol", "StandToLook", "Reload", "Shoot", "StandToLook", "Reload", "Shoot", "Reload", "Shoot", "StandToLook"}));
+    EXPECT_LT(Distance(s.transform().position(), {0, 0, 9}), EnemyController::kArrivalDistance);
+    // Each Shoot fired a burst at the player's head height.
+    EXPECT_NEAR(s.enemyWeapon->currentTarget().y, f.game().player->transform().position().y + 1.65f, 1e-4f);
+}
+
+// numberStandMax 0 or 1 gives one burst per point, 2 gives two, before he runs to the free point.
+TEST(Soldier, BurstsBeforeMovingOn) {
+    for (auto [standMax, bursts] : {std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(standMax);
+        FightFixture f;
+        f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 14}}}, {{0, 0, 9}, {3, 0, 10}});
+        f.Soldiers().at(0)->numberStandMax = standMax;
+        f.Activate();
+        f.Run(900);
+        S states = f.EnemyStates("Rifleman");
+        auto second = std::find(states.begin() + 1, states.end(), "Patrol");
+        ASSERT_NE(second, states.end());
+        EXPECT_EQ(CountOf(S(states.begin(), second), "Shoot"), bursts);
+        // Moving on swaps the claims: the new point is taken, the old one free.
+        EnemyController& s = *f.Soldiers().at(0);
+        EXPECT_EQ(s.nextPatrolTarget->gameObject().name, "Point1");
+        EXPECT_TRUE(s.nextPatrolTarget->gameObject().GetComponent<EnemyPoint>()->isTargeted);
+        EXPECT_FALSE(f.scene().FindByName("Point0")->GetComponent<EnemyPoint>()->isTargeted);
+    }
+}
+
+TEST(Soldier, SniperNeverWalksAndKeepsHisPointTaken) {
+    FightFixture f;
+    f.StartLevel({{"Sniper", "Sniper", 50, {4, 0, 14}}}, {{0, 0, 9}, {-3, 0, 9}});
+    f.Activate();
+    EnemyController& s = *f.Soldiers().at(0);
+    Vec3 start = s.transform().position();
+    for (int i = 0; i < 15; ++i) {
+        f.Run(60);
+        EXPECT_LT(Distance(s.transform().position(), start), 1e-3f);
+    }
+    S states = f.EnemyStates("Sniper");
+    EXPECT_EQ(CountOf(states, "Patrol"), 0);
+    ASSERT_GE(states.size(), 7u);
+    EXPECT_EQ(S(states.begin(), states.begin() + 7),
+              (S{"StandToLook", "Reload", "Shoot", "StandToLook", "Reload", "Shoot", "StandToLook"}));
+    EXPECT_FALSE(s.nextPatrolTarget);
+    s.enemyHealth->ExplosionKill();
+    EXPECT_TRUE(f.scene().FindByName("Point0")->GetComponent<EnemyPoint>()->isTargeted);
+}
+
+// A soldier sent to no point (the helicopter found none free) fights where he landed.
+TEST(Soldier, WithNoPointFightsWhereHeStands) {
+    FightFixture f;
+    f.StartLevel({{"Soldier", "Soldier", 50, {2, 0, 12}}}, {{0, 0, 9}});
+    EnemyController& s = *f.Soldiers().at(0);
+    f.Run(1);
+    s.Init();
+    s.TargetToPatrol({});
+    Vec3 start = s.transform().position();
+    f.Run(900);
+    EXPECT_LT(Distance(s.transform().position(), start), 1e-3f);
+    S states = f.EnemyStates("Rifleman");
+    ASSERT_GE(states.size(), 7u);
+    EXPECT_EQ(S(states.begin(), states.begin() + 7),
+              (S{"Patrol", "StandToLook", "Reload", "Shoot", "StandToLook", "Reload", "Shoot"}));
+    EXPECT_EQ(CountOf(states, "Patrol"), 1);
+    EXPECT_FALSE(f.scene().FindByName("Point0")->GetComponent<EnemyPoint>()->isTargeted);
+}
+
+TEST(Soldier, FreezesWhenTheRunIsWonOrLost) {
+    for (auto end : {GameManager::GAME_STATE::WIN, GameManager::GAME_STATE::DEAD}) {
+        SCOPED_TRACE(GameStateName(end));
+        FightFixture f;
+        f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 10}}}, {{0, 0, 9}});
+        f.Activate();
+        EnemyController& s = *f.Soldiers().at(0);
+        while (s.currentState != EnemyBase::ENEMY_STATE::Reload && f.runner->frame() < 600) f.Run(1);
+        ASSERT_EQ(s.currentState, EnemyBase::ENEMY_STATE::Reload);
+        f.Run(10);
+        f.game().SetGameState(end);
+        float timer = s.timerToReload;
+        f.Run(300);
+        EXPECT_EQ(s.currentState, EnemyBase::ENEMY_STATE::Reload);
+        EXPECT_EQ(s.timerToReload, timer);
+    }
+}
+
+// The cover probe sees an obstacle right in front of his feet, never his own body.
+TEST(Soldier, CrouchesOnlyBehindCover) {
+    FightFixture f;
+    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 9}}}, {{0, 0, 9}});
+    EnemyController& s = *f.Soldiers().at(0);
+    f.Run(1);
+    s.transform().SetRotation(Quat::LookRotation({0, 0, -1}));
+    EXPECT_FALSE(s.CoverProbe());
+    GameObject* crate = f.scene().CreateObject("Crate");
+    crate->transform().SetPosition({0, 0.5f, 8.3f});
+    crate->AddComponent<BoxCollider>()->size = {1.5f, 1, 0.4f};
+    f.scene().WakeSubtree(*crate);
+    EXPECT_TRUE(s.CoverProbe());
+    s.Init();
+    s.TargetToPatrol(&f.scene().FindByName("Point0")->transform());
+    f.Run(2);
+    EXPECT_EQ(s.currentState, EnemyBase::ENEMY_STATE::StandToLook);
+    EXPECT_EQ(s.enemyAnimator->animator->currentState(), "hiding");
+}

@@ -1,0 +1,119 @@
+// Enemy health: hits delivered by message, the flash and the bars, death by a shot or by an
+// explosion, and the one death report every soldier makes.
+#include <gtest/gtest.h>
+
+#include "enemies/FightFixture.h"
+#include "health/EnemyHealth.h"
+#include "level/EnemyPoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Image.h"
+
+using namespace rl;
+using namespace rl::test;
+
+namespace {
+void Hit(GameObject& target, float damage) {
+    Collider* part = target.GetComponent<Collider>();
+    target.SendMessageUpwards(BaseHealth::kHitMessage, DamageInfo({0, 1, 10}, {0, 0, 1}, damage, part, {}));
+}
+
+int DeathsOf(const FightFixture& f, const std::string& name) {
+    int n = 0;
+    for (auto& d : EventsOf(f.Trace(), "death")) n += d["name"] == name;
+    return n;
+}
+}  // namespace
+
+TEST(EnemyHealth, HitOnABodyPartReachesTheSoldiersHealth) {
+    FightFixture f;
+    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}}, {{0, 0, 9}});
+    f.Run(1);
+    EnemyController& s = *f.Soldiers().at(0);
+    EnemyHealth& h = *s.enemyHealth;
+    Hit(s.transform().Find("Head")->gameObject(), 10);
+    EXPECT_FLOAT_EQ(h.health(), 40);
+    EXPECT_TRUE(s.isGetDamage);
+    EXPECT_TRUE(h.enemyHealthBar->activeSelf());
+    EXPECT_FALSE(h.enemyReloadBar->activeSelf());
+    EXPECT_FLOAT_EQ(h.lifeBar->fillAmount, 0.8f);
+    auto hits = EventsOf(f.Trace(), "hit");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]["target"], "Rifleman");
+    EXPECT_EQ(hits[0]["damage"], 10.0);
+    EXPECT_EQ(hits[0]["health"], 40.0);
+    // The glow lasts 0.05 s, on this soldier only.
+    ASSERT_NE(h.mat(), nullptr);
+    EXPECT_TRUE(h.mat()->IsKeywordEnabled("_EMISSION"));
+    f.Run(4);
+    EXPECT_FALSE(h.mat()->IsKeywordEnabled("_EMISSION"));
+    // Objects without any health on their chain ignore the message.
+    Hit(*f.scene().FindByName("Floor"), 10);
+    EXPECT_EQ(EventsOf(f.Trace(), "hit").size(), 1u);
+}
+
+TEST(EnemyHealth, ShotDeathAndExplosionDeath) {
+    struct Case {
+        const char* name;
+        bool explosion;
+        float damage;  // of the fatal shot
+    };
+    for (const Case& c : {Case{"exactly to zero", false, 50}, Case{"beyond zero", false, 80}, Case{"explosion", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        FightFixture f;
+        f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Soldier", "Soldier", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
+        f.Activate();
+        f.Run(1);
+        EnemyController& s = *f.Soldiers().at(0);
+        EnemyHealth& h = *s.enemyHealth;
+        Ref<GameObject> body(&s.gameObject());
+        if (c.explosion)
+            h.ExplosionKill();
+        else
+            Hit(s.gameObject(), c.damage);
+        EXPECT_TRUE(h.dead);
+        EXPECT_FLOAT_EQ(h.health(), c.explosion ? 0 : 50 - c.damage);
+        EXPECT_EQ(s.currentState, EnemyBase::ENEMY_STATE::Die);
+        EXPECT_FALSE(h.enemyHealthBar->activeSelf());
+        EXPECT_FALSE(h.enemyReloadBar->activeSelf());
+        EXPECT_EQ(h.mat()->IsKeywordEnabled("_EMISSION"), !c.explosion);
+        EXPECT_EQ(h.dieEffect->activeSelf(), !c.explosion);
+        for (auto& part : s.hitColliders) EXPECT_FALSE(part->enabled());
+        // Later hits and kills change nothing and report nothing.
+        Hit(s.gameObject(), 30);
+        h.ExplosionKill();
+        EXPECT_EQ(DeathsOf(f, "Rifleman"), 1);
+        EXPECT_EQ(EventsOf(f.Trace(), "hit").size(), c.explosion ? 0u : 1u);
+        EXPECT_EQ(f.level().enemyControlList.size(), 1u);
+        EXPECT_EQ(f.level().currentEnemyInSegment, 1);
+        EXPECT_FALSE(f.scene().FindByName("Point0")->GetComponent<EnemyPoint>()->isTargeted);
+        // The death effect shows for 2 s; the body goes 3 s after the kill.
+        f.Run(119);
+        EXPECT_EQ(h.dieEffect->activeSelf(), !c.explosion);
+        f.Run(2);
+        EXPECT_FALSE(h.dieEffect->activeSelf());
+        f.Run(58);
+        EXPECT_TRUE(body);
+        f.Run(2);
+        EXPECT_FALSE(body);
+    }
+}
+
+// The last soldier's death moves the level on once; here the level has one wave, so it is won.
+TEST(EnemyHealth, LastDeathOfTheWaveMovesTheLevelOnOnce) {
+    FightFixture f;
+    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Sniper", "Sniper", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
+    f.Activate();
+    f.Run(1);
+    auto soldiers = f.Soldiers();
+    soldiers[0]->enemyHealth->ExplosionKill();
+    EXPECT_NE(f.game().currentGameState, GameManager::GAME_STATE::WIN);
+    Hit(soldiers[1]->gameObject(), 100);
+    Hit(soldiers[1]->gameObject(), 100);
+    f.Run(2);
+    EXPECT_EQ(DeathsOf(f, "Rifleman"), 1);
+    EXPECT_EQ(DeathsOf(f, "Sniper"), 1);
+    EXPECT_EQ(f.level().currentEnemyInSegment, 0);
+    auto states = StatesOf(f.Trace());
+    EXPECT_EQ(std::count(states.begin(), states.end(), "WIN"), 1);
+}

@@ -1,0 +1,85 @@
+// Bars and screens: the enemy reload circle, the hit-point blink of the in-level display, and
+// the screen events of the trace.
+#include <gtest/gtest.h>
+
+#include "enemies/FightFixture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScreenDamage.h"
+#include "platform/ui/Slider.h"
+#include "ui/EnemyReloadBar.h"
+#include "ui/GameMenu.h"
+#include "ui/UIManager.h"
+
+using namespace rl;
+using namespace rl::test;
+
+TEST(EnemyReloadBar, FillsForItsTimeThenHidesItself) {
+    for (float seconds : {2.0f, 0.0f}) {
+        SCOPED_TRACE(seconds);
+        FightFixture f;
+        f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}}, {{0, 0, 12}});
+        f.Run(1);
+        GameObject& circle = *f.Soldiers().at(0)->reloadBar;
+        auto& bar = *circle.GetComponent<EnemyReloadBar>();
+        circle.SetActive(true);
+        bar.Init(seconds);
+        int frames = static_cast<int>(seconds * 60 + 0.5f);
+        if (frames > 0) {
+            f.Run(frames - 1);
+            ASSERT_TRUE(circle.activeSelf());
+            EXPECT_NEAR(bar.redCir->fillAmount, (frames - 1) / 120.0f, 1e-3f);
+        }
+        // The frame sum of 2 s may land a hair below 2: one frame of slack.
+        f.Run(frames > 0 ? 2 : 1);
+        EXPECT_FALSE(circle.activeSelf());
+        EXPECT_GE(bar.redCir->fillAmount, 1.0f);  // its last frame shows it full
+        EXPECT_EQ(bar.timer(), 0);
+    }
+}
+
+TEST(GameMenu, LowHitPointsBlinkUntilTheyRecover) {
+    FightFixture f;
+    f.StartLevel({}, {});
+    f.Run(1);
+    GameMenu& menu = *f.game().uiManager->gameMenu;
+    Image& fill = *menu.playHPFillImage;
+    ScreenDamage& flash = *menu.Player;
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    int flashes = flash.flashCount();
+
+    menu.SetPlayerHPFill(0.3f);
+    EXPECT_EQ(fill.color, green);
+    EXPECT_FALSE(f.scene().routines().IsRunning(menu.blinkRoutine));
+    menu.SetPlayerHPFill(0.29f);
+    EXPECT_EQ(fill.color, red);
+    f.Run(18);  // 0.3 s
+    EXPECT_EQ(fill.color, green);
+    // Another low value keeps the blink and its phase.
+    RoutineId blink = menu.blinkRoutine;
+    menu.SetPlayerHPFill(0.1f);
+    EXPECT_EQ(menu.blinkRoutine, blink);
+    EXPECT_EQ(fill.color, green);
+    f.Run(18);
+    EXPECT_EQ(fill.color, red);
+    menu.SetPlayerHPFill(1);
+    EXPECT_EQ(fill.color, green);
+    f.Run(40);
+    EXPECT_EQ(fill.color, green);
+    EXPECT_FALSE(f.scene().routines().IsRunning(blink));
+    EXPECT_FLOAT_EQ(menu.playHPFill->value, 1);
+    // Every call flashes the screen with DamageAmount, a refill too.
+    EXPECT_EQ(flash.flashCount() - flashes, 4);
+    EXPECT_EQ(flash.lastAmount(), 10);
+}
+
+TEST(ScreenTag, TraceRecordsScreensShownAndHidden) {
+    FightFixture f;
+    f.StartLevel({}, {}, "5 call UIManager.ShowLose\n9 call UIManager.HideLose\n");
+    f.Run(10);
+    f.runner->Finish();  // the end of the run hides nothing
+    std::vector<std::string> seen;
+    for (auto& e : EventsOf(f.Trace(), "screen"))
+        if (e.contains("shown") && std::string("start game lose mask").find(e["name"].get<std::string>()) != std::string::npos)
+            seen.push_back(e["name"].get<std::string>() + (e["shown"].get<bool>() ? "+" : "-"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"start+", "game+", "mask+", "game-", "lose+", "mask-", "game+", "lose-"}));
+}
