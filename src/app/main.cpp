@@ -2,11 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "app/lib/Commands.h"
 #include "app/lib/bot/RunAutoplay.h"
+#include "app/lib/window/Screenshot.h"
+#include "app/lib/window/WindowedGame.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Ridgeline: a cover shooter"};
@@ -16,6 +19,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", common.dataDir, "settings store folder");
     app.add_option("--trace", common.trace, "write a JSON-lines trace of the run");
     app.add_option("--seed", common.seed, "random seed");
+    std::string windowSize = "1280x720";
+    bool fullscreen = false;
+    long long windowFrames = 0;
+    app.add_option("--window", windowSize, "window size WxH");
+    app.add_flag("--fullscreen", fullscreen, "full screen on the primary monitor");
+    app.add_option("--frames", windowFrames, "close the window after this many frames");
 
     rl::SimOptions sim;
     CLI::App* simCmd = app.add_subcommand("sim", "a deterministic scripted run writing a trace");
@@ -29,6 +38,20 @@ int main(int argc, char** argv) {
     simCmd->add_option("--data-dir", common.dataDir, "settings store folder");
     simCmd->add_option("--seed", common.seed, "random seed");
     simCmd->add_flag("--quiet", sim.quiet, "print nothing but errors");
+    simCmd->add_option("--first-scene", sim.firstScene, "the scene the run starts in (default main)");
+
+    rl::ScreenshotOptions shot;
+    std::string shotSize = "1280x720";
+    CLI::App* shotCmd = app.add_subcommand("screenshot", "render a frame off screen into a PNG");
+    shotCmd->add_option("--out", shot.out, "PNG file")->required();
+    shotCmd->add_option("--frame", shot.frame, "the frame drawn");
+    shotCmd->add_option("--size", shotSize, "image size WxH");
+    shotCmd->add_option("--script", shot.script, "input script played on the way");
+    shotCmd->add_option("--level-file", shot.levelFile, "a level file played in place of the stored level");
+    shotCmd->add_option("--scene", shot.scene, "the first scene");
+    shotCmd->add_option("--resources", common.resources, "resources folder");
+    shotCmd->add_option("--data-dir", common.dataDir, "settings store folder (default: a scratch one)");
+    shotCmd->add_option("--seed", common.seed, "random seed");
 
     std::vector<std::string> checkPaths;
     CLI::App* checkCmd = app.add_subcommand("check", "validate data files");
@@ -70,5 +93,30 @@ int main(int argc, char** argv) {
         return rl::RunAutoplay(play, stdout);
     }
     if (*checkCmd) return rl::RunCheckCommand(common, checkPaths);
+    if (*shotCmd) {
+        if (!rl::ParseSize(shotSize, shot.width, shot.height)) {
+            std::fprintf(stderr, "ridgeline: --size: expected WxH, got \"%s\"\n", shotSize.c_str());
+            return 2;
+        }
+        shot.resources = common.resources;
+        shot.dataDir = common.dataDir;
+        shot.seed = common.seed;
+        return rl::RunScreenshot(shot);
+    }
+    // The game itself: in a window when there is a display, otherwise the bot plays headless.
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+        rl::WindowOptions w;
+        if (!rl::ParseSize(windowSize, w.width, w.height)) {
+            std::fprintf(stderr, "ridgeline: --window: expected WxH, got \"%s\"\n", windowSize.c_str());
+            return 2;
+        }
+        w.resources = common.resources;
+        w.dataDir = common.dataDir;
+        w.trace = common.trace;
+        w.seed = common.seed;
+        w.fullscreen = fullscreen;
+        w.frames = windowFrames;
+        return rl::RunWindowedGame(w);
+    }
     return rl::RunDefault(common);
 }

@@ -113,11 +113,14 @@ void GameLevelData::ActiveNextWave() {
 }
 
 Routine GameLevelData::GenWaveDelay() {
-    co_await WaitSeconds(CurrentWave().delayGenerate);
+    double delay = CurrentWave().delayGenerate;
+    ++pendingWaves_;
+    co_await WaitSeconds(delay);
+    --pendingWaves_;
     GenEnemies();
     ActiveEnemies();
     // A wave that brings nobody would wait for a death that never comes: move on at once.
-    if (enemyControlList.empty()) ActiveNextWave();
+    if (enemyControlList.empty() && pendingWaves_ == 0) ActiveNextWave();
 }
 
 void GameLevelData::ReportEnemyDeath(EnemyBase& enemy, Ref<Transform> claimedPoint) {
@@ -131,7 +134,9 @@ void GameLevelData::ReportEnemyDeath(EnemyBase& enemy, Ref<Transform> claimedPoi
     currentEnemyInSegment -= 1;
     TraceEvent(scene(), "death", {{"name", enemy.gameObject().name}, {"type", EnemyTypeName(enemy.currentType)}});
     GameManager::instance->UpdateEnemiesStatus();
-    if (enemyControlList.empty()) ActiveNextWave();
+    // While an opened wave is still on its way, an empty list does not mean the wave is over:
+    // opening the next one now would skip the coming wave (and could win past it).
+    if (enemyControlList.empty() && pendingWaves_ == 0) ActiveNextWave();
 }
 
 Ref<Transform> GameLevelData::GetNewEnemyPoint(Ref<Transform> currentP) {

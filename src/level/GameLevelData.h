@@ -75,6 +75,7 @@ public:
 private:
     Routine GenWaveDelay();
 
+    int pendingWaves_ = 0;  // waves opened whose enemies are not created yet
     bool noted_ = false;
     std::array<int, 4> lastNoted_{};
 };

@@ -43,7 +43,9 @@ RL_REGISTER_COMPONENT(TrainingDummy) {
 // The bundled resources plus the dummy template and a level that uses it.
 struct WavesFixture : RunFixture {
     TempDir res;
-    WavesFixture(int wave0Models, int patrolPoints, float delay = 1.5f) {
+    // With `approach`, path 0 keeps its two points and segment 0 a second wave of one dummy, which
+    // the arrival opens.
+    WavesFixture(int wave0Models, int patrolPoints, float delay = 1.5f, bool approach = false) {
         fs::copy(RIDGELINE_SOURCE_RESOURCES, res.path(), fs::copy_options::recursive);
         res.Write("templates/TrainingDummy.json", R"({"name": "Dummy", "components": [{"type": "TrainingDummy"}]})");
         nlohmann::json level = nlohmann::json::parse(std::ifstream(std::string(RIDGELINE_TEST_DATA) + "/levels/Tour.json"));
@@ -73,9 +75,21 @@ struct WavesFixture : RunFixture {
                     f["enemyPatrolPoint"].push_back({{"ref", base + "P" + std::to_string(i)}});
                 }
             }
-        // Path 0 leads straight to the first stop, whose wave is active from the tap; one wave there.
-        level["components"][0]["fields"]["playerPathList"][0]["path"] = {{{"ref", "Paths/Path0/P1"}}};
-        level["components"][0]["fields"]["levelSegmentList"][0]["enemyWaves"].erase(1);
+        if (approach) {
+            for (auto& seg : level["children"])
+                if (seg["name"] == "Segment0") {
+                    auto& wave = seg["children"][1];
+                    auto& f = wave["components"][0]["fields"];
+                    f["enemyModelList"] = {model};
+                    f["delayGenerate"] = delay;
+                    wave["children"].push_back({{"name", "G0"}, {"position", {3, 0, 28}}});
+                    f["enemyGenPoint"] = {{{"ref", "Segment0/Wave1/G0"}}};
+                }
+        } else {
+            // Path 0 leads straight to the first stop, whose wave is active from the tap; one wave there.
+            level["components"][0]["fields"]["playerPathList"][0]["path"] = {{{"ref", "Paths/Path0/P1"}}};
+            level["components"][0]["fields"]["levelSegmentList"][0]["enemyWaves"].erase(1);
+        }
         res.Write("levels/Level1.json", level.dump(1));
         options.resources = res.path();
     }
@@ -178,4 +192,21 @@ TEST(Waves, ProgressFillsAndTheSupplyPickDoesNotOpenAWave) {
     };
     EXPECT_FLOAT_EQ(fillOf("Segment0"), 0.75f);
     EXPECT_FLOAT_EQ(fillOf("Segment1"), 0.0f);
+}
+
+TEST(Waves, KillingTheLastEnemyWhileTheNextWaveIsOnItsWaySkipsNothing) {
+    WavesFixture f(1, 1, 1.5f, true);
+    f.Start("10 call GameManager.TapToPlay\n");
+    while (GameManager::instance->currentGameState != GameManager::GAME_STATE::COVER && f.runner->frame() < 1200)
+        f.runner->Step();
+    ASSERT_EQ(f.Level().currentWave, 1) << "the arrival opened wave 1";
+    // Wave 0's dummy dies before wave 1 arrives: the level waits for wave 1 instead of moving on.
+    f.runner->CallOperation("TrainingDummy.Kill", {});
+    EXPECT_EQ(f.Level().currentSegment, 0);
+    EXPECT_EQ(GameManager::instance->currentGameState, GameManager::GAME_STATE::COVER);
+    f.runner->RunTo(f.runner->frame() + 91);
+    EXPECT_EQ(f.Level().enemyControlList.size(), 1u) << "wave 1 came";
+    f.runner->CallOperation("TrainingDummy.Kill", {});
+    EXPECT_EQ(f.Level().currentSegment, 1);
+    EXPECT_EQ(GameManager::instance->currentGameState, GameManager::GAME_STATE::PLAYER_MOVING);
 }

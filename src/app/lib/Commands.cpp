@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/lib/GameRunner.h"
+#include "app/lib/bot/RunAutoplay.h"
 #include "flow/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
@@ -69,6 +70,7 @@ int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {
     o.keepTrace = !sim.quiet;
     o.seed = common.seed;
     o.dt = static_cast<float>(sim.dt);
+    o.firstScene = sim.firstScene;
     if (!ParseScreen(sim.screen, o.screenWidth, o.screenHeight)) {
         LogError("--screen: expected WxH, got \"" + sim.screen + "\"");
         return 2;
@@ -139,17 +141,23 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
 }
 
 int RunDefault(const CommonOptions& common) {
-    SimOptions sim;
-    sim.script = (fs::path(common.resources) / "scripts" / "demo.txt").string();
-    CommonOptions c = common;
-    if (c.dataDir.empty()) {
-        // The demo plays on a scratch store, so it never changes the player's progress.
-        c.dataDir = (fs::temp_directory_path() / "ridgeline-demo").string();
+    AutoplayOptions play;
+    play.run.resources = common.resources;
+    play.run.tracePath = common.trace;
+    play.run.seed = common.seed;
+    if (!common.dataDir.empty()) {
+        play.run.dataDir = common.dataDir;
+    } else {
+        fs::path scratch = fs::temp_directory_path() / "ridgeline-autoplay";
         std::error_code ec;
-        fs::remove_all(c.dataDir, ec);
+        fs::remove_all(scratch, ec);
+        play.run.dataDir = scratch;
     }
-    std::printf("No window in this build yet: playing the bundled demo headless.\n");
-    return RunSimCommand(c, sim);
+    play.firstLevel = 1;
+    play.levels = 3;
+    std::printf("No display: the bot plays levels 1 to 3 headless.\n");
+    std::fflush(stdout);
+    return RunAutoplay(play, stdout);
 }
 
 }  // namespace rl

@@ -21,13 +21,15 @@ struct SimOptions {
     double dt = 1.0 / 60.0;
     std::string screen = "1280x720";
     bool quiet = false;
+    std::string firstScene = "main";
 };
 
 // Fills in the resources folder when none was given: the one next to the program, else the source tree's.
 void ResolveCommon(CommonOptions& common, const char* argv0);
 int RunSimCommand(const CommonOptions& common, const SimOptions& sim);
 int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>& paths);
-// The game's main job where no window can open: a headless run of the bundled demo script.
+// The game's main job where no window can open: the bot plays the first bundled levels headless
+// on a scratch store (the player's own progress is never touched).
 int RunDefault(const CommonOptions& common);
 
 }  // namespace rl
