@@ -1,9 +1,110 @@
 #include "level/Copter.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "flow/GameManager.h"
+#include "flow/TraceEvents.h"
+#include "level/GameLevelData.h"
+#include "level/Rope.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
 namespace rl {
 
-// The flight itself (approach, drop, leave) is not built yet; the type is not registered, so no
-// level can use a helicopter until it is (levels that need one are refused at load).
-void Copter::ActiveCop() {}
+void Copter::Start() { transform().SetPosition(copStartPos->position()); }
+
+// The rotor turns in every state of the run, from the scene's creation on.
+void Copter::Update(float dt) {
+    swing->SetLocalRotation(swing->localRotation() * Quat::AngleAxis(kRotorSpeed * dt, Vec3::Up()));
+}
+
+void Copter::ActiveCop() { StartCoroutine(ActiveCopIE()); }
+
+Routine Copter::ActiveCopIE() {
+    co_await WaitSeconds(delayGen);
+    transform().SetPosition(copStartPos->position());
+    Note("approach");
+    StartCoroutine(MoveObject(&transform(), transform().position(), copStopPos->position(), kFlightSeconds));
+    co_await WaitSeconds(kFlightSeconds);
+    GenEnemies();
+}
+
+void Copter::GenEnemies() {
+    rope->StartGen();
+    StartCoroutine(GenEnemyIE());
+}
+
+Routine Copter::GenEnemyIE() {
+    rope->StartGen();
+    Note("drop");
+    // The riders of this drop; a wave attached meanwhile waits for the next approach.
+    std::vector<Ref<EnemyBase>> riders = enemiesList;
+    for (auto& rider : riders) {
+        co_await WaitSeconds(kSoldierInterval);
+        if (!rider) continue;  // removed while waiting (killed on board more than 3 s ago)
+        Vec3 from = transform().position();
+        StartCoroutine(MoveEnemy(&rider->transform(), from, {from.x, 0, from.z}, kSlideSeconds));
+    }
+    co_await WaitSeconds(kRopeAfterLast);
+    rope->Hide();
+    Note("leave");
+    StartCoroutine(MoveObject(&transform(), transform().position(), copLeavePos->position(), kFlightSeconds));
+    enemiesList.clear();
+}
+
+// A straight line at an even pace that ends exactly on endPos; a moving target is not followed.
+Routine Copter::MoveObject(Ref<Transform> thisTransform, Vec3 startPos, Vec3 endPos, float time) {
+    float t = 0;
+    float rate = 1.0f / time;
+    do {
+        t += scene().deltaTime() * rate;
+        if (!thisTransform) co_return;
+        thisTransform->SetPosition(Lerp(startPos, endPos, std::clamp(t, 0.0f, 1.0f)));
+        co_await NextFrame();
+    } while (t < 1);
+}
+
+// The slide down, then: a soldier killed on the way is removed, a living one starts fighting.
+Routine Copter::MoveEnemy(Ref<Transform> thisTransform, Vec3 startPos, Vec3 endPos, float time) {
+    float t = 0;
+    float rate = 1.0f / time;
+    do {
+        t += scene().deltaTime() * rate;
+        if (!thisTransform) co_return;
+        thisTransform->SetPosition(Lerp(startPos, endPos, std::clamp(t, 0.0f, 1.0f)));
+        co_await NextFrame();
+    } while (t < 1);
+    if (!thisTransform) co_return;
+    GameObject& obj = thisTransform->gameObject();
+    EnemyBase* soldier = obj.GetComponent<EnemyBase>();
+    if (!soldier) throw DataFault("a rider of the helicopter has no enemy controller");
+    if (soldier->currentState == EnemyBase::ENEMY_STATE::Die) {
+        scene().DestroyImmediate(&obj);
+        co_return;
+    }
+    thisTransform->SetParent(nullptr, true);
+    soldier->Init();
+    soldier->TargetToPatrol(GameManager::instance->levelData->FindEnemyPoint());
+}
+
+void Copter::Note(const char* phase) { TraceEvent(scene(), "copter", {{"phase", phase}}); }
+
+RL_REGISTER_COMPONENT(Copter) {
+    t.Field("swing", &Copter::swing)
+        .Field("rope", &Copter::rope)
+        .Field("copStartPos", &Copter::copStartPos)
+        .Field("copStopPos", &Copter::copStopPos)
+        .Field("copLeavePos", &Copter::copLeavePos)
+        .Field("delayGen", &Copter::delayGen)
+        .Op("ActiveCop", &Copter::ActiveCop);
+    t.Rule([](Copter& c, LoadContext& ctx) {
+        if (!std::isfinite(c.delayGen) || c.delayGen < 0) {
+            ctx.field = "delayGen";
+            ctx.Fail("must be 0 or more");
+        }
+    });
+}
 
 }  // namespace rl

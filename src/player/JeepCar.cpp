@@ -1,9 +1,138 @@
 #include "player/JeepCar.h"
 
+#include <any>
+
+#include "camera/GameCamera.h"
+#include "flow/GameManager.h"
+#include "flow/TraceEvents.h"
+#include "health/BaseHealth.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "player/Player.h"
+#include "player/Projectile.h"
+
 namespace rl {
 
-// The vehicle gun is not built yet; the type is not registered, so car levels are refused at
-// load until it is.
-void JeepCar::Init() {}
+namespace {
+using GS = GameManager::GAME_STATE;
+GameManager& Game() { return *GameManager::instance.Checked(); }
+}  // namespace
+
+// --- level start ---
+
+// Runs while the game controller is being created, before this component's first frame.
+void JeepCar::Init() {
+    Game().player->transform().SetPosition(playerPos->position());
+    muzzle->SetActive(false);
+}
+
+void JeepCar::Start() {
+    Game().player->transform().SetParent(gun.Checked(), true);
+    shotDecay = originalShotDecay;
+}
+
+// --- the frame ---
+
+void JeepCar::Update(float dt) {
+    Input* input = scene().services().input;
+    if (!input) return;
+    if (input->GetMouseButtonUp(0)) muzzle->SetActive(false);
+    if (input->GetMouseButton(0) && Game().currentGameState == GS::SHOOTING) ShotDecay(dt);
+}
+
+void JeepCar::LateUpdate(float dt) {
+    if (Game().currentGameState == GS::SHOOTING) Aim(dt);
+}
+
+// The gun turns from the vehicle's own heading each frame, never from where it pointed before.
+void JeepCar::Aim(float dt) {
+    GameCamera& cam = *Game().camScript;
+    Quat target = Quat::Euler(0, cam.GetH() + cam.currentCamRotate, 0);
+    Quat own = transform().rotation();
+    float angle = Quat::AngleBetween(target, own);
+    gun->SetRotation(Quat::Slerp(own, target, angle * aimTurnSmoothing * dt));
+}
+
+// The shot test runs on every step, so a countdown that a long frame left at or below the point
+// where it stops running still fires and starts over instead of keeping the gun silent.
+void JeepCar::ShotDecay(float dt) {
+    muzzle->SetActive(true);
+    if (shotDecay > kRunsAbove) shotDecay -= shotRateFactor * dt;
+    if (shotDecay <= kFireAt - 2 * dt || shotDecay <= kRunsAbove) ShootWeapon();
+}
+
+// The aim line finds the aimed point, the ray from the muzzle finds what the bullet strikes.
+void JeepCar::ShootWeapon() {
+    Transform& eye = Game().camScript->transform();
+    GameObject* own = &gameObject();
+    Trace::Fields struck = nullptr;
+    RaycastHit aim;
+    if (Physics::Raycast(scene(), eye.position(), eye.forward().Normalized(), kRayLength, aim, shotMask) &&
+        &aim.collider->gameObject() != own) {
+        Vec3 from = firePos->position();
+        Vec3 dir = (aim.point - from).Normalized();
+        RaycastHit hit;
+        if (Physics::Raycast(scene(), from, dir, kRayLength, hit, shotMask) && &hit.collider->gameObject() != own) {
+            GameObject& target = hit.collider->gameObject();
+            TraceEvent(scene(), "shot", {{"hit", target.name}});
+            struck = target.name;
+            DrawShoot(hit.point, hit.normal);
+            DamageInfo info(hit.point, dir, damage, hit.collider, nullptr);
+            target.SendMessageUpwards(BaseHealth::kHitMessage, std::any(info));
+        }
+    }
+    if (struck.is_null()) TraceEvent(scene(), "shot", {{"hit", nullptr}});
+    PlayClipAtPoint(scene(), shotSound, firePos->position(), kShotVolume);
+    shotDecay = originalShotDecay;
+}
+
+void JeepCar::DrawShoot(const Vec3& destination, const Vec3& targetNormal) {
+    Resources* res = scene().services().resources;
+    if (!res || !bulletObj) throw DataFault("the vehicle gun has no tracer template");
+    Vec3 from = firePos->position();
+    GameObject* tracer =
+        res->Instantiate(scene(), *bulletObj.tmpl, nullptr, from, Quat::LookRotation((destination - from).Normalized()));
+    Projectile* p = tracer->GetComponent<Projectile>();
+    if (!p) throw DataFault("tracer template " + bulletObj.path + " has no Projectile");
+    p->Init(from, destination, targetNormal);
+    LogInfo("Shooting");
+}
+
+RL_REGISTER_COMPONENT(JeepCar) {
+    t.Field("playerPos", &JeepCar::playerPos)
+        .Field("muzzle", &JeepCar::muzzle)
+        .Field("aimTurnSmoothing", &JeepCar::aimTurnSmoothing)
+        .Field("gun", &JeepCar::gun)
+        .Field("shotDecay", &JeepCar::shotDecay)
+        .Field("originalShotDecay", &JeepCar::originalShotDecay)
+        .Field("shotRateFactor", &JeepCar::shotRateFactor)
+        .Field("bulletObj", &JeepCar::bulletObj)
+        .Field("shotMask", &JeepCar::shotMask)
+        .Field("damage", &JeepCar::damage)
+        .Field("firePos", &JeepCar::firePos)
+        .Field("shotSound", &JeepCar::shotSound)
+        .Op("Init", &JeepCar::Init)
+        .Op("ResetPos", &JeepCar::ResetPos)
+        .Op("StartBoom", &JeepCar::StartBoom)
+        .Op("Hide", &JeepCar::Hide);
+    t.Rule([](JeepCar& j, LoadContext& ctx) {
+        // A countdown that never runs down would leave the gun silent for the whole level.
+        if (!(j.shotRateFactor > 0)) {
+            ctx.field = "shotRateFactor";
+            ctx.Fail("must be above 0");
+        }
+        if (!j.bulletObj) {
+            ctx.field = "bulletObj";
+            ctx.Fail("the vehicle gun needs a tracer template");
+        }
+    });
+}
 
 }  // namespace rl

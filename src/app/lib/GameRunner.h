@@ -44,7 +44,16 @@ public:
     void RunTo(long long frames);
     void Finish();
 
-    void SetScript(InputScript script) { script_ = std::move(script); }
+    void SetScript(InputScript script) {
+        script_ = std::move(script);
+        nextAction_ = 0;
+    }
+    // Adds actions after those already given (a player deciding frame by frame). Their frames must
+    // not be earlier than the last action's; actions for frames already run are skipped.
+    void AppendActions(std::vector<InputAction>& actions) {
+        for (auto& a : actions) script_.actions.push_back(std::move(a));
+        actions.clear();
+    }
     long long frame() const { return frame_; }
     Scene* scene() { return scene_.get(); }
     Input& input() { return input_; }

@@ -1,11 +1,36 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 
 #include "platform/log/Log.h"
 
 namespace rl {
+
+namespace {
+// Times the enclosing block into the scene's stage timer, when one is set.
+class StageClock {
+public:
+    StageClock(StageTimer* timer, SceneStage stage, const SceneSystem* system = nullptr)
+        : timer_(timer), stage_(stage), system_(system) {
+        if (timer_) start_ = std::chrono::steady_clock::now();
+    }
+    ~StageClock() {
+        if (timer_)
+            timer_->Record(stage_, system_,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+    }
+    StageClock(const StageClock&) = delete;
+    StageClock& operator=(const StageClock&) = delete;
+
+private:
+    StageTimer* timer_;
+    SceneStage stage_;
+    const SceneSystem* system_;
+    std::chrono::steady_clock::time_point start_{};
+};
+}  // namespace
 
 Scene::Scene(Services services, std::string name) : services_(services), name_(std::move(name)) {}
 
@@ -145,6 +170,19 @@ GameObject* Scene::FindByName(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::RunSystems(SceneStage stage, float dt) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        SceneSystem* s = systems_[i].get();
+        StageClock clock(stageTimer_, stage, s);
+        switch (stage) {
+            case SceneStage::Early: s->EarlyStage(dt); break;
+            case SceneStage::Tween: s->TweenStage(dt); break;
+            case SceneStage::Render: s->RenderStage(dt); break;
+            default: break;
+        }
+    }
+}
+
 void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     inFrame_ = true;
     ++frame_;
@@ -156,50 +194,68 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     if (inputPoll) inputPoll();
 
     // 2. Start of components that have not started (created since the last frame).
-    size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        Guard(c, "Start", [&] { c->Start(); });
+    {
+        StageClock clock(stageTimer_, SceneStage::Start);
+        size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            Guard(c, "Start", [&] { c->Start(); });
+        }
     }
 
     // 3. trigger events and other early system work
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EarlyStage(dt);
+    RunSystems(SceneStage::Early, dt);
 
     // 4. Update (components created during this pass start next frame)
-    count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-        Guard(c, "Update", [&] { c->Update(dt); });
+    {
+        StageClock clock(stageTimer_, SceneStage::Update);
+        size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            Guard(c, "Update", [&] { c->Update(dt); });
+        }
     }
 
     // 5. timed routines
-    routines_.ResumeDue(time_, frame_);
+    {
+        StageClock clock(stageTimer_, SceneStage::Routines);
+        routines_.ResumeDue(time_, frame_);
+    }
 
     // 6. tweens
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->TweenStage(dt);
+    RunSystems(SceneStage::Tween, dt);
 
     // 7. LateUpdate
-    count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-        Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
+    {
+        StageClock clock(stageTimer_, SceneStage::LateUpdate);
+        size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
+        }
     }
 
     // 8. render and the overlay
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->RenderStage(dt);
-    count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-        Guard(c, "OnGUI", [&] { c->OnGUI(); });
+    RunSystems(SceneStage::Render, dt);
+    {
+        StageClock clock(stageTimer_, SceneStage::GUI);
+        size_t count = components_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components_[i];
+            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            Guard(c, "OnGUI", [&] { c->OnGUI(); });
+        }
     }
 
     // 9. end-of-frame destruction
-    EndOfFrame();
+    {
+        StageClock clock(stageTimer_, SceneStage::EndOfFrame);
+        EndOfFrame();
+    }
     inFrame_ = false;
 }
 

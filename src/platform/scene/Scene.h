@@ -43,6 +43,20 @@ struct Services {
     bool headless = true;
 };
 
+// The parts of a frame, in the order Tick runs them.
+enum class SceneStage : unsigned char { Start, Early, Update, Routines, Tween, LateUpdate, Render, GUI, EndOfFrame };
+inline constexpr int kSceneStageCount = 9;
+
+class SceneSystem;
+
+// Receives how long each part of a frame took (benchmarks and profiling; scenes run without one).
+// The system stages report once per system, with `system` set; the other stages with nullptr.
+class StageTimer {
+public:
+    virtual ~StageTimer() = default;
+    virtual void Record(SceneStage stage, const SceneSystem* system, double seconds) = 0;
+};
+
 // A per-scene service stepped at fixed points of the frame.
 class SceneSystem {
 public:
@@ -120,6 +134,9 @@ public:
     // --- the frame ---
     // Advances the clock by `dt` and runs one frame. `inputPoll` runs as step 1.
     void Tick(float dt, const std::function<void()>& inputPoll = {});
+    // Times every part of the following frames into `timer` (nullptr: no timing, the default).
+    // The timer is not owned and must outlive its use.
+    void SetStageTimer(StageTimer* timer) { stageTimer_ = timer; }
 
     // Reports a run-time data fault of a component operation: one stderr line, once per distinct fault.
     void ReportFault(const Component* c, std::string_view operation, std::string_view what);
@@ -144,6 +161,7 @@ private:
     void SetActiveChanged(GameObject& obj, bool nowActive);
     void EndOfFrame();
     std::unique_ptr<GameObject> Detach(GameObject* obj);
+    void RunSystems(SceneStage stage, float dt);
 
     struct Pending {
         Ref<GameObject> obj;
@@ -164,6 +182,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::set<std::string> reported_;
+    StageTimer* stageTimer_ = nullptr;
 };
 
 }  // namespace rl

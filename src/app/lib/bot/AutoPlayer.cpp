@@ -246,17 +246,10 @@ void AutoPlayer::Act() {
     Flush();
 }
 
-// The runner reads its script where it stopped: it gets the actions it read already (as past
-// ones, which it skips) and then the new ones.
+// Hands this frame's decisions to the runner, after what it was given before.
 void AutoPlayer::Flush() {
     if (queued_.actions.empty()) return;
-    InputScript script;
-    script.actions.resize(consumed_);
-    for (auto& a : script.actions) a.frame = -1;
-    for (auto& a : queued_.actions) script.actions.push_back(a);
-    consumed_ += queued_.actions.size();
-    queued_.actions.clear();
-    runner_.SetScript(std::move(script));
+    runner_.AppendActions(queued_.actions);
 }
 
 std::optional<AutoPlayer::LevelResult> AutoPlayer::TakeResult() {

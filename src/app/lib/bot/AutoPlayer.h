@@ -60,7 +60,6 @@ private:
 
     GameRunner& runner_;
     InputScript queued_;
-    size_t consumed_ = 0;  // actions handed to the runner so far
     bool held_ = false;
     Vec2 pointer_;
     Stance stance_ = Stance::Cover;

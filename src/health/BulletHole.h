@@ -1,0 +1,20 @@
+// BulletHole: a kill zone — a trigger volume that at once kills every living enemy soldier or car that enters it.
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace rl {
+
+class BulletHole : public Component {
+public:
+    static constexpr float kBlastRadius = 4.0f;
+
+    int destroyMask = 0;
+    bool canAttack = false;  // kept with the data; nothing reads it
+
+    void OnTriggerEnter(Collider& other) override;
+    // An explosion around the zone that kills the soldiers within reach; cars are spared.
+    void StartBoom();
+};
+
+}  // namespace rl
