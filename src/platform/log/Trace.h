@@ -23,6 +23,10 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     bool ok() const { return file_ != nullptr; }
+    // Writes every line out as it is made, so that another program can follow a live run.
+    void SetLineBuffered(bool on) {
+        if (file_) std::setvbuf(file_, nullptr, on ? _IOLBF : _IOFBF, on ? 0 : BUFSIZ);
+    }
     // Sets the frame and time stamped on the following lines.
     void SetClock(long long frame, double time) {
         frame_ = frame;

@@ -9,6 +9,8 @@ namespace rl {
 
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)), random_(options_.seed) {
     trace_ = options_.tracePath.empty() ? std::make_unique<Trace>() : std::make_unique<Trace>(options_.tracePath);
+    // A played game's trace can be followed while it runs.
+    trace_->SetLineBuffered(true);
     store_ = options_.dataDir ? std::make_unique<SettingsStore>(*options_.dataDir / "settings.json")
                               : std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
     resources_ = std::make_unique<Resources>(options_.resources);
