@@ -45,6 +45,11 @@ void Button::Click() {
     }
 }
 
+void Slider::LateUpdate(float) {
+    float t = Normalized();
+    if (Image* fill = fillRect.Get()) fill->fillAmount = t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+
 RL_REGISTER_COMPONENT(Text) {
     Widget::Describe(t);
     t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color).Field("alignment", &Text::alignment);
@@ -64,7 +69,8 @@ RL_REGISTER_COMPONENT(Slider) {
         .Field("maxValue", &Slider::maxValue)
         .Field("value", &Slider::value)
         .Field("backgroundColor", &Slider::backgroundColor)
-        .Field("fillColor", &Slider::fillColor);
+        .Field("fillColor", &Slider::fillColor)
+        .Field("fillRect", &Slider::fillRect);
 }
 
 RL_REGISTER_COMPONENT(Button) {
