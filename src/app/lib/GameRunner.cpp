@@ -14,6 +14,12 @@ namespace rl {
 GameRunner::GameRunner(RunOptions options) : options_(std::move(options)), random_(options_.seed) {
     trace_ = options_.tracePath.empty() ? std::make_unique<Trace>() : std::make_unique<Trace>(options_.tracePath);
     trace_->KeepLines(options_.keepTrace);
+    // A played game's trace can be followed while it runs.
+    if (!options_.headless) trace_->SetLineBuffered(true);
+    if (options_.firstScene.empty()) {
+        std::error_code ec;
+        options_.firstScene = std::filesystem::exists(options_.resources / "scenes" / "menu.json", ec) ? "menu" : "main";
+    }
     store_ = options_.dataDir ? std::make_unique<SettingsStore>(*options_.dataDir / "settings.json")
                               : std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
     resources_ = std::make_unique<Resources>(options_.resources);
@@ -24,8 +30,9 @@ GameRunner::GameRunner(RunOptions options) : options_(std::move(options)), rando
     services_.trace = trace_.get();
     services_.resources = resources_.get();
     // Headless runs never open a sound device; the silent backend records what would be heard.
-    audio_ = CreateAudioBackend(true);
+    audio_ = CreateAudioBackend(options_.headless);
     services_.audio = audio_.get();
+    services_.headless = options_.headless;
     services_.screenWidth = options_.screenWidth;
     services_.screenHeight = options_.screenHeight;
     store_->SetWriteObserver([this](std::string_view key, int32_t value) {
@@ -79,8 +86,11 @@ void GameRunner::LoadFirstScene(const std::string& name) {
     }
 }
 
-void GameRunner::PollInput() {
-    input_.BeginFrame();
+void GameRunner::PollInput(const std::function<void(Input&)>& feed) {
+    if (feed)
+        feed(input_);
+    else
+        input_.BeginFrame();
     if (pendingUpFrame_ == frame_) {
         input_.PointerUp();
         pendingUpFrame_ = -1;
@@ -132,10 +142,11 @@ std::string GameRunner::CallOperation(const std::string& componentDotOp, std::op
     return "no component " + type + " in the scene";
 }
 
-bool GameRunner::Step() {
+bool GameRunner::Step(float dt, const std::function<void(Input&)>& feed) {
     if (quit_ || !scene_) return false;
+    if (paused_) return true;
     ++frame_;
-    scene_->Tick(options_.dt, [this] { PollInput(); });
+    scene_->Tick(dt, [&] { PollInput(feed); });
     if (auto* loader = scene_->FindSystem<SceneLoader>()) {
         if (loader->quitRequested()) {
             quit_ = true;
@@ -147,6 +158,22 @@ bool GameRunner::Step() {
         }
     }
     return true;
+}
+
+void GameRunner::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (audio_) paused ? audio_->PauseAll() : audio_->ResumeAll();
+}
+
+void GameRunner::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    services_.screenWidth = width;
+    services_.screenHeight = height;
+    if (scene_) {
+        scene_->services().screenWidth = width;
+        scene_->services().screenHeight = height;
+    }
 }
 
 void GameRunner::RunTo(long long frames) {

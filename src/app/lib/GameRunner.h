@@ -1,8 +1,10 @@
-// GameRunner: runs the game scene headless at a fixed frame time — loads "main" as the game does,
-// feeds an input script through the input layer, follows scene changes, and writes the trace.
+// GameRunner: runs the game — loads the first scene as the game does, feeds input (a script, a
+// live backend, or both) through the input layer, follows scene changes, and writes the trace.
+// Headless runs step at a fixed frame time; the window steps it with real frame times.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +29,9 @@ struct RunOptions {
     uint64_t seed = 1;
     float dt = 1.0f / 60.0f;
     int screenWidth = 1280, screenHeight = 720;
-    std::string firstScene = "main";
+    std::string firstScene = "main";  // empty: "menu" when scenes/menu.json exists, else "main"
+    // Headless: no sound device, nothing opened outside; otherwise the trace is written line by line.
+    bool headless = true;
 };
 
 class GameRunner {
@@ -39,7 +43,17 @@ public:
     // scene at frame 0. Returns an error message, empty on success.
     std::string Start();
     // Runs one frame with the script's actions for it; false once the game asked to quit.
-    bool Step();
+    bool Step() { return Step(options_.dt, {}); }
+    // Runs one frame of `dt` seconds. `feed` (a live input backend) starts the frame's input, then
+    // the script's actions for the frame follow. A paused runner runs no frame.
+    bool Step(float dt, const std::function<void(Input&)>& feed);
+    // Holds the game (no frames, sounds paused) or lets it go on.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    // The drawing size; widgets lay out for it from the next frame on.
+    void SetScreenSize(int width, int height);
+    AudioBackend* audio() { return audio_.get(); }
+    const std::string& firstScene() const { return options_.firstScene; }
     // Runs frames until `frames` frames have run in all (or the game quits), then writes the end line.
     void RunTo(long long frames);
     void Finish();
@@ -68,7 +82,7 @@ public:
 
 private:
     void LoadFirstScene(const std::string& name);
-    void PollInput();
+    void PollInput(const std::function<void(Input&)>& feed);
     void EmitScene(const std::string& name);
 
     RunOptions options_;
@@ -85,6 +99,7 @@ private:
     long long frame_ = 0;
     long long pendingUpFrame_ = -1;
     bool quit_ = false;
+    bool paused_ = false;
     bool finished_ = false;
     std::string scriptErrors_;
 };

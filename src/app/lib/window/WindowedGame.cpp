@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/lib/window/GameSession.h"
+#include "app/lib/GameRunner.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/SceneLoader.h"
@@ -46,15 +46,16 @@ int RunWindowedGame(const WindowOptions& o) {
     if (!renderer.fontError().empty()) LogError("text will not show: " + renderer.fontError());
     GlfwInputBackend input(window.handle());
 
-    SessionOptions so;
+    RunOptions so;
     so.resources = o.resources;
     if (!o.dataDir.empty()) so.dataDir = o.dataDir;
     if (!o.levelFile.empty()) so.levelFile = o.levelFile;
     so.tracePath = o.trace;
     so.seed = o.seed;
+    so.headless = false;
     window.FramebufferSize(so.screenWidth, so.screenHeight);
     so.firstScene = o.firstScene;
-    GameSession session(so);
+    GameRunner session(so);
     error = session.Start();
     if (!error.empty()) {
         LogError(error);

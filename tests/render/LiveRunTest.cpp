@@ -1,7 +1,7 @@
-// The windowed game's loop state: live input reaches the game, pausing holds time and sound, resizing re-lays the widgets.
+// The windowed game's run: live input reaches the game, pausing holds time and sound, resizing re-lays the widgets.
 #include <gtest/gtest.h>
 
-#include "app/lib/window/GameSession.h"
+#include "app/lib/GameRunner.h"
 #include "app/lib/window/WindowedGame.h"
 #include "platform/ui/Widget.h"
 #include "support/TempDir.h"
@@ -9,18 +9,18 @@
 namespace rl::test {
 namespace {
 
-SessionOptions Options(const TempDir& dir) {
-    SessionOptions o;
+// A run as the window makes it, but with the silent sound backend.
+RunOptions Options(const TempDir& dir) {
+    RunOptions o;
     o.resources = RIDGELINE_SOURCE_RESOURCES;
     o.dataDir = dir.path();
-    o.silentAudio = true;
     o.firstScene = "main";
     return o;
 }
 
-TEST(GameSessionTest, PausingHoldsTheClockAndTheSound) {
+TEST(LiveRun, PausingHoldsTheClockAndTheSound) {
     TempDir dir;
-    GameSession session(Options(dir));
+    GameRunner session(Options(dir));
     ASSERT_EQ(session.Start(), "");
     ASSERT_NE(session.scene(), nullptr);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(session.Step(0.02f, {}));
@@ -43,9 +43,9 @@ TEST(GameSessionTest, PausingHoldsTheClockAndTheSound) {
     EXPECT_NEAR(session.scene()->time(), time + 0.05, 1e-6);
 }
 
-TEST(GameSessionTest, FedInputReachesTheFrameAndResizeReachesTheWidgets) {
+TEST(LiveRun, FedInputReachesTheFrameAndResizeReachesTheWidgets) {
     TempDir dir;
-    GameSession session(Options(dir));
+    GameRunner session(Options(dir));
     ASSERT_EQ(session.Start(), "");
     bool sawDown = false;
     session.Step(0.016f, [](Input& in) {
@@ -64,11 +64,11 @@ TEST(GameSessionTest, FedInputReachesTheFrameAndResizeReachesTheWidgets) {
     EXPECT_FLOAT_EQ(r.y, 595);
 }
 
-TEST(GameSessionTest, BadLevelFileIsReportedAtStart) {
+TEST(LiveRun, BadLevelFileIsReportedAtStart) {
     TempDir dir;
-    SessionOptions o = Options(dir);
+    RunOptions o = Options(dir);
     o.levelFile = dir.Write("NotALevel.json", R"({"name": "X"})");
-    GameSession session(o);
+    GameRunner session(o);
     EXPECT_NE(session.Start().find("GameLevelData"), std::string::npos);
 }
 
