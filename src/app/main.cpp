@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--trace", common.trace, "trace file");
     playCmd->add_option("--data-dir", common.dataDir, "settings store folder");
     playCmd->add_option("--resources", common.resources, "resources folder");
+    std::string playRecord;
+    playCmd->add_option("--record", playRecord, "write the bot's input as a script that `sim` replays");
 
     try {
         app.parse(argc, argv);
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         play.run.seed = common.seed;
         play.firstLevel = playLevel;
         play.levels = playLevels;
+        play.recordPath = playRecord;
         return rl::RunAutoplay(play, stdout);
     }
     if (*checkCmd) return rl::RunCheckCommand(common, checkPaths);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 
 #include "app/lib/bot/AutoPlayer.h"
 #include "support/RunFixture.h"
@@ -71,3 +73,22 @@ TEST(Shooting, StandingUpWithoutAimingEndsInDeath) {
 
 }  // namespace
 }  // namespace rl::test
+
+// A run recorded from the bot (`ridgeline play --headless --autoplay --level 1 --levels 1 --record
+// resources/scripts/level1-win.txt`) replays through the script reader to the same win. When the
+// game's behaviour changes on purpose, record it again.
+TEST(Shooting, ARecordedScriptReplaysLevelOneToAWin) {
+    rl::test::RunFixture f;
+    std::ifstream in(std::string(RIDGELINE_SOURCE_RESOURCES) + "/scripts/level1-win.txt");
+    std::string script((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(script.empty());
+    f.Start(script);
+    f.runner->RunTo(1300);
+    auto trace = f.Trace();
+    auto states = rl::test::StatesOf(trace);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), "WIN");
+    EXPECT_EQ(rl::test::EventsOf(trace, "death").size(), 5u);
+    EXPECT_FALSE(rl::test::EventsOf(trace, "hit").empty());
+    EXPECT_EQ(f.runner->store().GetInt("CurrentLevel"), 2);
+}

@@ -69,6 +69,8 @@ public:
         actions.clear();
     }
     long long frame() const { return frame_; }
+    // Every action given so far, in order (a played run can be kept as a script).
+    const InputScript& script() const { return script_; }
     Scene* scene() { return scene_.get(); }
     Input& input() { return input_; }
     Trace& trace() { return *trace_; }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -98,6 +99,28 @@ InputScript::ParseResult InputScript::Parse(std::string_view text, std::string_v
                      [](const InputAction& a, const InputAction& b) { return a.frame < b.frame; });
     result.ok = true;
     return result;
+}
+
+std::string InputScript::Format() const {
+    std::string out;
+    char buf[160];
+    for (const InputAction& a : actions) {
+        switch (a.kind) {
+            case InputAction::Kind::Down: std::snprintf(buf, sizeof buf, "%lld down %.9g %.9g\n", a.frame, a.x, a.y); break;
+            case InputAction::Kind::Move: std::snprintf(buf, sizeof buf, "%lld move %.9g %.9g\n", a.frame, a.x, a.y); break;
+            case InputAction::Kind::Tap: std::snprintf(buf, sizeof buf, "%lld tap %.9g %.9g\n", a.frame, a.x, a.y); break;
+            case InputAction::Kind::Up: std::snprintf(buf, sizeof buf, "%lld up\n", a.frame); break;
+            case InputAction::Kind::Click: std::snprintf(buf, sizeof buf, "%lld click ", a.frame); break;
+            case InputAction::Kind::Call: std::snprintf(buf, sizeof buf, "%lld call ", a.frame); break;
+        }
+        out += buf;
+        if (a.kind == InputAction::Kind::Click || a.kind == InputAction::Kind::Call) {
+            out += a.name;
+            if (a.arg) out += " " + std::to_string(*a.arg);
+            out += "\n";
+        }
+    }
+    return out;
 }
 
 InputScript::ParseResult InputScript::Load(const std::string& path) {

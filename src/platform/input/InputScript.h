@@ -26,6 +26,8 @@ struct InputScript {
     // Parses script text; `source` names it in errors ("script.txt:4: ...").
     static ParseResult Parse(std::string_view text, std::string_view source);
     static ParseResult Load(const std::string& path);
+    // The script as text that Parse reads back to the same actions (numbers keep every bit).
+    std::string Format() const;
 };
 
 struct InputScript::ParseResult {

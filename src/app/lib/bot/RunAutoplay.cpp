@@ -90,6 +90,18 @@ int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
         }
     }
     runner->Finish();
+    if (!options.recordPath.empty()) {
+        // The input of the last run (one run covers every level unless a fresh start was needed).
+        std::FILE* f = std::fopen(options.recordPath.c_str(), "wb");
+        if (!f) {
+            LogError(options.recordPath + ": cannot write the recorded script");
+            return 1;
+        }
+        std::string text = "# Recorded from `ridgeline play --headless --autoplay`; replay with `ridgeline sim --script`.\n" +
+                           runner->script().Format();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
     if (!runner->scriptErrors().empty()) return 1;
     return 0;
 }

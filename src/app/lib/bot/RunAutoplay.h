@@ -13,6 +13,7 @@ struct AutoplayOptions {
     int firstLevel = 0;           // 0: the stored level
     int levels = 1;               // how many levels to play
     double maxLevelSeconds = 900; // game time after which a level counts as stuck
+    std::string recordPath;       // writes the bot's input as a script `ridgeline sim` replays; empty: none
 };
 
 // Returns 0 when the run finished, non-zero on an error (bad data, an unwritable trace).
