@@ -18,8 +18,10 @@ GameManager& Game() { return *GameManager::instance.Checked(); }
 
 void CarWithGun::Start() { Init(); }
 
-// A car keeps its cycle whatever the run's state: it goes on firing after the player's death.
+// A car keeps its cycle whatever the run's state, and goes on firing after the player's death;
+// only a run that has not started yet (its first wave waits for the start tap) holds it.
 void CarWithGun::Update(float dt) {
+    if (Game().currentGameState == GameManager::GAME_STATE::READY) return;
     switch (currentState) {
         case ENEMY_STATE::Shoot: WaitShoot(dt); break;
         case ENEMY_STATE::Reload: Reload(dt); break;

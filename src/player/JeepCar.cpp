@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/resources/Resources.h"
@@ -29,7 +30,11 @@ GameManager& Game() { return *GameManager::instance.Checked(); }
 
 // Runs while the game controller is being created, before this component's first frame.
 void JeepCar::Init() {
-    Game().player->transform().SetPosition(playerPos->position());
+    Player& soldier = *Game().player;
+    soldier.transform().SetPosition(playerPos->position());
+    // He stands behind the gun for the whole level, so his box takes the standing height: the
+    // cover height would let every enemy shot pass over him.
+    if (auto* box = dynamic_cast<BoxCollider*>(soldier.playerCollider.Get())) box->SetSize({1, kStandingHeight, 1});
     muzzle->SetActive(false);
 }
 

@@ -19,6 +19,7 @@ public:
     static constexpr float kRunsAbove = 0.2f;    // the countdown only runs above this
     static constexpr float kRayLength = 500.0f;
     static constexpr float kShotVolume = 5.0f;
+    static constexpr float kStandingHeight = 1.9f;  // the soldier's box on the vehicle
 
     Ref<Transform> playerPos;
     Ref<GameObject> muzzle;

@@ -50,9 +50,9 @@ TEST(GameManager, StoredLevelRules) {
     for (const Case& c : {Case{"first launch", "", 1, {}},
                           Case{"stored 0", R"({"CurrentLevel": 0})", 1, {}},
                           Case{"within the bundled levels", R"({"CurrentLevel": 3})", 3, {}},
-                          Case{"equal to totalLevel", R"({"CurrentLevel": 4})", 4, {}},
+                          Case{"equal to totalLevel", R"({"CurrentLevel": 6})", 6, {}},
                           Case{"above totalLevel", R"({"CurrentLevel": 9})", 1, {1}},
-                          Case{"one above (after the last win)", R"({"CurrentLevel": 5})", 1, {1}},
+                          Case{"one above (after the last win)", R"({"CurrentLevel": 7})", 1, {1}},
                           Case{"negative", R"({"CurrentLevel": -3})", 1, {1}}}) {
         SCOPED_TRACE(c.name);
         RunFixture f;

@@ -43,13 +43,13 @@ struct Services {
     bool headless = true;
 };
 
-// The parts of a frame, in the order Tick runs them.
+// The stages of a frame, in the order Tick runs them.
 enum class SceneStage : unsigned char { Start, Early, Update, Routines, Tween, LateUpdate, Render, GUI, EndOfFrame };
 inline constexpr int kSceneStageCount = 9;
 
 class SceneSystem;
 
-// Receives how long each part of a frame took (benchmarks and profiling; scenes run without one).
+// Receives how long each stage of a frame took (benchmarks and profiling; scenes run without one).
 // The system stages report once per system, with `system` set; the other stages with nullptr.
 class StageTimer {
 public:
@@ -134,7 +134,7 @@ public:
     // --- the frame ---
     // Advances the clock by `dt` and runs one frame. `inputPoll` runs as step 1.
     void Tick(float dt, const std::function<void()>& inputPoll = {});
-    // Times every part of the following frames into `timer` (nullptr: no timing, the default).
+    // Times every stage of the following frames into `timer` (nullptr: no timing, the default).
     // The timer is not owned and must outlive its use.
     void SetStageTimer(StageTimer* timer) { stageTimer_ = timer; }
 

@@ -1,0 +1,100 @@
+// Level load time: a fresh launch of the game scene with each bundled level — the scene and
+// level files read, every object built, the navigation mesh built and the first wave placed —
+// and the navigation mesh build alone.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lib/GameRunner.h"
+#include "platform/log/Log.h"
+#include "platform/nav/NavWorld.h"
+
+namespace {
+
+using namespace rl;
+
+// How many levels are in the rotation: the game manager's totalLevel in the main scene.
+int TotalLevels() {
+    std::ifstream in(std::filesystem::path(RIDGELINE_SOURCE_RESOURCES) / "scenes" / "main.json");
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) return 0;
+    for (auto& c : j.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "GameManager") return c["fields"].value("totalLevel", 0);
+    return 0;
+}
+
+std::filesystem::path ScratchDir() {
+    std::random_device rd;
+    return std::filesystem::temp_directory_path() / ("ridgeline-load-" + std::to_string(rd()));
+}
+
+std::unique_ptr<GameRunner> Launch(const std::filesystem::path& dir, int level) {
+    RunOptions o;
+    o.resources = RIDGELINE_SOURCE_RESOURCES;
+    o.dataDir = dir;
+    auto runner = std::make_unique<GameRunner>(o);
+    runner->store().SetInt("CurrentLevel", level);
+    return runner;
+}
+
+// Cold: every launch reads and parses the files again (a new Resources each time).
+void BM_LoadLevel(benchmark::State& state) {
+    SetLogToStdout(false);
+    const int level = static_cast<int>(state.range(0));
+    auto dir = ScratchDir();
+    std::filesystem::create_directories(dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runner = Launch(dir, level);
+        state.ResumeTiming();
+        if (!runner->Start().empty()) {
+            state.SkipWithError("the game data does not load");
+            break;
+        }
+        state.PauseTiming();
+        runner.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+void BM_BuildLevelNavMesh(benchmark::State& state) {
+    SetLogToStdout(false);
+    const int level = static_cast<int>(state.range(0));
+    auto dir = ScratchDir();
+    std::filesystem::create_directories(dir);
+    auto runner = Launch(dir, level);
+    if (!runner->Start().empty()) {
+        state.SkipWithError("the game data does not load");
+        return;
+    }
+    NavWorld& nav = runner->scene()->System<NavWorld>();
+    for (auto _ : state)
+        if (!nav.BuildNavMesh()) state.SkipWithError("build failed");
+    runner.reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int level = 1; level <= TotalLevels(); ++level) {
+        benchmark::RegisterBenchmark("BM_LoadLevel", BM_LoadLevel)
+            ->Arg(level)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_BuildLevelNavMesh", BM_BuildLevelNavMesh)
+            ->Arg(level)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
