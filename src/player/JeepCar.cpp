@@ -16,6 +16,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "player/HitScan.h"
 #include "player/Player.h"
 #include "player/Projectile.h"
 
@@ -75,25 +76,9 @@ void JeepCar::ShotDecay(float dt) {
 
 // The aim line finds the aimed point, the ray from the muzzle finds what the bullet strikes.
 void JeepCar::ShootWeapon() {
-    Transform& eye = Game().camScript->transform();
-    GameObject* own = &gameObject();
-    Trace::Fields struck = nullptr;
-    RaycastHit aim;
-    if (Physics::Raycast(scene(), eye.position(), eye.forward().Normalized(), kRayLength, aim, shotMask) &&
-        &aim.collider->gameObject() != own) {
-        Vec3 from = firePos->position();
-        Vec3 dir = (aim.point - from).Normalized();
-        RaycastHit hit;
-        if (Physics::Raycast(scene(), from, dir, kRayLength, hit, shotMask) && &hit.collider->gameObject() != own) {
-            GameObject& target = hit.collider->gameObject();
-            TraceEvent(scene(), "shot", {{"hit", target.name}});
-            struck = target.name;
-            DrawShoot(hit.point, hit.normal);
-            DamageInfo info(hit.point, dir, damage, hit.collider, nullptr);
-            target.SendMessageUpwards(BaseHealth::kHitMessage, std::any(info));
-        }
-    }
-    if (struck.is_null()) TraceEvent(scene(), "shot", {{"hit", nullptr}});
+    HitScanResult shot =
+        FireHitScan(scene(), Game().camScript->transform(), firePos->position(), &gameObject(), damage, shotMask);
+    if (shot.struck) DrawShoot(shot.hit.point, shot.hit.normal);
     PlayClipAtPoint(scene(), shotSound, firePos->position(), kShotVolume);
     shotDecay = originalShotDecay;
 }
@@ -107,7 +92,6 @@ void JeepCar::DrawShoot(const Vec3& destination, const Vec3& targetNormal) {
     Projectile* p = tracer->GetComponent<Projectile>();
     if (!p) throw DataFault("tracer template " + bulletObj.path + " has no Projectile");
     p->Init(from, destination, targetNormal);
-    LogInfo("Shooting");
 }
 
 RL_REGISTER_COMPONENT(JeepCar) {

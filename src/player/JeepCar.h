@@ -17,7 +17,6 @@ class JeepCar : public Component {
 public:
     static constexpr float kFireAt = 0.4f;       // less twice the frame time
     static constexpr float kRunsAbove = 0.2f;    // the countdown only runs above this
-    static constexpr float kRayLength = 500.0f;
     static constexpr float kShotVolume = 5.0f;
     static constexpr float kStandingHeight = 1.9f;  // the soldier's box on the vehicle
 

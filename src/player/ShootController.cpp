@@ -17,6 +17,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "player/HitScan.h"
 #include "player/Projectile.h"
 #include "player/WeaponPlayer.h"
 #include "presentation/AudioManager.h"
@@ -99,26 +100,9 @@ void ShootController::ShotDecay(float dt) {
 
 // No spread: the aim line finds the aimed point, the muzzle ray finds what the bullet strikes.
 void ShootController::ShootWeapon() {
-    Transform& eye = Game().camScript->transform();
-    GameObject* own = &gameObject();
-    Trace::Fields struck = nullptr;
-    RaycastHit aim;
-    if (Physics::Raycast(scene(), eye.position(), eye.forward().Normalized(), kRayLength, aim, shotMask) &&
-        &aim.collider->gameObject() != own) {
-        Vec3 from = gunMuzzle->position();
-        Vec3 dir = (aim.point - from).Normalized();
-        RaycastHit hit;
-        if (Physics::Raycast(scene(), from, dir, kRayLength, hit, shotMask) && &hit.collider->gameObject() != own) {
-            GameObject& target = hit.collider->gameObject();
-            LogInfo("Shooting");
-            TraceEvent(scene(), "shot", {{"hit", target.name}});
-            DrawShoot(hit.point, hit.normal);
-            DamageInfo info(hit.point, dir, currentWeapon->damage, hit.collider, nullptr);
-            target.SendMessageUpwards(BaseHealth::kHitMessage, std::any(info));
-            struck = target.name;
-        }
-    }
-    if (struck.is_null()) TraceEvent(scene(), "shot", {{"hit", nullptr}});
+    HitScanResult shot = FireHitScan(scene(), Game().camScript->transform(), gunMuzzle->position(), &gameObject(),
+                                     currentWeapon->damage, shotMask);
+    if (shot.struck) DrawShoot(shot.hit.point, shot.hit.normal);
     At(AudioManager::instance->gunAudio, currentWeapon->weaponID)->Play();
     shotDecay = originalShotDecay;
 }

@@ -19,7 +19,6 @@ class ShootController : public Component {
 public:
     static constexpr float kFireAt = 0.4f;
     static constexpr float kSlowGun = 0.1f;
-    static constexpr float kRayLength = 500.0f;
 
     Ref<WeaponPlayer> currentWeapon;
     std::vector<Ref<WeaponPlayer>> weaponsResource;
