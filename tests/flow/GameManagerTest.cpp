@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameManager.h"
+#include "platform/ui/Image.h"
 #include "support/RunFixture.h"
 
 using namespace rl;
@@ -93,4 +94,14 @@ TEST(GameManager, SameSeedAndScriptGiveTheSameTrace) {
         *out = f.runner->trace().lines();
     }
     EXPECT_EQ(a, b);
+}
+
+// A segment without enemies shows as done (fill 1), not as 0/0.
+TEST(GameManager, ASegmentWithoutEnemiesShowsFull) {
+    RunFixture f;
+    f.options.levelFile = std::string(RIDGELINE_TEST_DATA) + "/levels/Tour.json";
+    f.Start();
+    f.runner->RunTo(1);
+    auto* fill = f.runner->scene()->FindByName("Segment0")->transform().Find("Fill")->gameObject().GetComponent<Image>();
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
 }
