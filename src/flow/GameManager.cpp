@@ -40,12 +40,10 @@ SettingsStore& Store(Scene& scene) {
 }  // namespace
 
 void GameManager::SetGameState(GAME_STATE s) {
-    if (s == currentGameState && scene().frameCount() + 1 > 0 && vitalsNoted_) {
-        currentGameState = s;
-        return;
-    }
-    bool changed = s != currentGameState || !vitalsNoted_;
+    // The first write (READY at start-up) is traced too, though it equals the initial value.
+    bool changed = s != currentGameState || !stateNoted_;
     currentGameState = s;
+    stateNoted_ = true;
     if (changed) TraceEvent(scene(), "state", {{"value", GameStateName(s)}});
 }
 
@@ -53,9 +51,7 @@ void GameManager::Awake() {
     SceneLoader::SetTargetFrameRate(60);
     instance = this;
     openScene->OpenSceneAnimation();
-    vitalsNoted_ = false;
     SetGameState(GAME_STATE::READY);
-    vitalsNoted_ = true;
     uiManager->gameMenu->SetLevelText(GetCurrentLevel());
     uiManager->startMenu->SetActive(true);
     LoadLevel();

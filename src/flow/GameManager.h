@@ -82,7 +82,7 @@ private:
     void NoteVitals();
 
     bool lossStarted_ = false;
-    bool vitalsNoted_ = false;
+    bool stateNoted_ = false;
     std::array<float, 4> lastVitals_{};
 };
 
