@@ -9,6 +9,7 @@
 #include "player/Player.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/Template.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
@@ -259,6 +260,12 @@ void GameLevelData::Validate(GameLevelData& level, LoadContext& ctx) {
             !FindComponentOn(&level.playerCar->gameObject(), "JeepCar", [](Component*) { return true; }))
             fail("playerCar", "a PLAYER_CAR level needs playerCar to refer to an object with a JeepCar");
     }
+}
+
+void GameLevelData::RequireOnRoot(const Template& level) {
+    for (auto& c : level.root.components)
+        if (c.type->name == "GameLevelData") return;
+    throw LoadError(level.file, "", "the root object has no GameLevelData");
 }
 
 RL_REGISTER_COMPONENT(GameLevelData) {

@@ -71,6 +71,8 @@ public:
 
     // The rules a level template must meet; run when the template is loaded.
     static void Validate(GameLevelData& level, LoadContext& ctx);
+    // A file loaded as a level must carry GameLevelData on its root; throws LoadError otherwise.
+    static void RequireOnRoot(const Template& level);
 
 private:
     Routine GenWaveDelay();

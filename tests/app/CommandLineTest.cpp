@@ -2,57 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <fstream>
-#include <unistd.h>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
-namespace {
-
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-// Runs the built program with `args` (no shell: arguments are fixed by the test).
-Result RunProgram(const std::vector<std::string>& args) {
-    rl::test::TempDir io;
-    std::string outFile = (io.path() / "out").string(), errFile = (io.path() / "err").string();
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(127);
-        std::vector<char*> argv;
-        std::string bin = RIDGELINE_BINARY;
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    int st = 0;
-    waitpid(pid, &st, 0);
-    auto slurp = [](const std::string& f) {
-        std::string s;
-        if (FILE* fp = fopen(f.c_str(), "rb")) {
-            std::array<char, 4096> buf;
-            size_t n;
-            while ((n = fread(buf.data(), 1, buf.size(), fp)) > 0) s.append(buf.data(), n);
-            fclose(fp);
-        }
-        return s;
-    };
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st), slurp(outFile), slurp(errFile)};
-}
-
-}  // namespace
+using rl::test::ProgramResult;
+using rl::test::RunProgram;
 
 TEST(CommandLine, CheckPassesOnTheBundledResources) {
-    Result r = RunProgram({"check", RIDGELINE_SOURCE_RESOURCES});
+    ProgramResult r = RunProgram({"check", RIDGELINE_SOURCE_RESOURCES});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
@@ -77,7 +37,7 @@ TEST(CommandLine, SimRefusesABadLevelFileWithOneLine) {
         rl::test::TempDir dir;
         auto level = dir.Write("bad.json", c.text);
         auto script = dir.Write("s.txt", "1 call GameManager.TapToPlay\n");
-        Result r = RunProgram({"sim", "--script", script.string(), "--trace", (dir.path() / "t.jsonl").string(), "--level-file",
+        ProgramResult r = RunProgram({"sim", "--script", script.string(), "--trace", (dir.path() / "t.jsonl").string(), "--level-file",
                         level.string(), "--data-dir", (dir.path() / "data").string()});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("bad.json"), std::string::npos) << r.err;
@@ -90,7 +50,7 @@ TEST(CommandLine, SimWritesATraceThatEndsWithEnd) {
     rl::test::TempDir dir;
     auto script = dir.Write("s.txt", "# start the run\n10 click PlayButton\n");
     auto trace = dir.path() / "t.jsonl";
-    Result r = RunProgram({"sim", "--script", script.string(), "--trace", trace.string(), "--frames", "30", "--data-dir",
+    ProgramResult r = RunProgram({"sim", "--script", script.string(), "--trace", trace.string(), "--frames", "30", "--data-dir",
                     (dir.path() / "data").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string text;

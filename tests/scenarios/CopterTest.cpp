@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/lib/bot/AutoPlayer.h"
+#include "support/BotRun.h"
 #include "support/RunFixture.h"
 
 namespace rl::test {
@@ -15,12 +16,7 @@ TEST(Copter, TheHelicopterLevelIsWonAfterItsDrop) {
     f.options.levelFile = std::filesystem::path(RIDGELINE_SOURCE_RESOURCES) / "levels/Level6.json";
     f.Start();
     AutoPlayer bot(*f.runner);
-    std::optional<AutoPlayer::LevelResult> result;
-    for (int i = 0; i < 60 * 300 && !result; ++i) {
-        bot.Act();
-        f.runner->Step();
-        result = bot.TakeResult();
-    }
+    std::optional<AutoPlayer::LevelResult> result = PlayLevel(*f.runner, bot, 300);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->result, "WIN");
     // Riders shot on board end the level before the rope is hidden; the flight goes on regardless.

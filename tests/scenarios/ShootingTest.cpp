@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/lib/bot/AutoPlayer.h"
+#include "support/BotRun.h"
 #include "support/RunFixture.h"
 
 namespace rl::test {
@@ -21,12 +22,7 @@ TEST(Shooting, ARunLevelIsWonByThePlayersShots) {
     f.WriteStore(R"({"CurrentLevel": 2, "Coin": 40})");
     f.Start();
     AutoPlayer bot(*f.runner);
-    std::optional<AutoPlayer::LevelResult> result;
-    for (int i = 0; i < 60 * 300 && !result; ++i) {
-        bot.Act();
-        f.runner->Step();
-        result = bot.TakeResult();
-    }
+    std::optional<AutoPlayer::LevelResult> result = PlayLevel(*f.runner, bot, 300);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->result, "WIN");
     auto trace = f.Trace();

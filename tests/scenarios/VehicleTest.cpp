@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/lib/bot/AutoPlayer.h"
+#include "support/BotRun.h"
 #include "support/RunFixture.h"
 
 namespace rl::test {
@@ -15,12 +16,7 @@ TEST(Vehicle, TheVehicleLevelIsWonFromTheVehicleGun) {
     f.options.levelFile = std::filesystem::path(RIDGELINE_SOURCE_RESOURCES) / "levels/Level5.json";
     f.Start();
     AutoPlayer bot(*f.runner);
-    std::optional<AutoPlayer::LevelResult> result;
-    for (int i = 0; i < 60 * 240 && !result; ++i) {
-        bot.Act();
-        f.runner->Step();
-        result = bot.TakeResult();
-    }
+    std::optional<AutoPlayer::LevelResult> result = PlayLevel(*f.runner, bot, 240);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->result, "WIN");
     auto trace = f.Trace();

@@ -7,6 +7,7 @@
 #include "app/lib/GameRunner.h"
 #include "app/lib/bot/RunAutoplay.h"
 #include "flow/GameManager.h"
+#include "level/GameLevelData.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
@@ -110,11 +111,7 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
             if (inside) {
                 std::string resourcePath = rel.replace_extension().generic_string();
                 t = resources.LoadTemplate(resourcePath);
-                if (resourcePath.starts_with("levels/")) {
-                    bool hasLevel = false;
-                    for (auto& c : t->root.components) hasLevel = hasLevel || c.type->name == "GameLevelData";
-                    if (!hasLevel) throw LoadError(t->file, "", "the root object has no GameLevelData");
-                }
+                if (resourcePath.starts_with("levels/")) GameLevelData::RequireOnRoot(*t);
             } else {
                 t = resources.LoadTemplateFile(file);
             }

@@ -52,12 +52,7 @@ GameRunner::~GameRunner() {
 
 std::string GameRunner::Start() {
     try {
-        if (options_.levelFile) {
-            auto level = resources_->LoadTemplateFile(*options_.levelFile);
-            bool hasLevel = false;
-            for (auto& c : level->root.components) hasLevel = hasLevel || c.type->name == "GameLevelData";
-            if (!hasLevel) return LoadError::Format(level->file, "", "the root object has no GameLevelData");
-        }
+        if (options_.levelFile) GameLevelData::RequireOnRoot(*resources_->LoadTemplateFile(*options_.levelFile));
         resources_->LoadScene(options_.firstScene);
     } catch (const LoadError& e) {
         return e.what();
