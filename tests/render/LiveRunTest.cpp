@@ -56,10 +56,10 @@ TEST(LiveRun, FedInputReachesTheFrameAndResizeReachesTheWidgets) {
     EXPECT_TRUE(sawDown);
     session.SetScreenSize(800, 600);
     EXPECT_EQ(session.scene()->services().screenWidth, 800);
-    Widget probe;
-    probe.anchor = {1, 1};
-    probe.size = {10, 10};
-    Rect r = probe.ScreenRect(session.scene()->services().screenWidth, session.scene()->services().screenHeight);
+    auto* probe = session.scene()->CreateObject("Probe")->AddComponent<Widget>();
+    probe->anchor = {1, 1};
+    probe->size = {10, 10};
+    Rect r = probe->ScreenRect();
     EXPECT_FLOAT_EQ(r.x, 795);
     EXPECT_FLOAT_EQ(r.y, 595);
 }

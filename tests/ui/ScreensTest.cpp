@@ -14,6 +14,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "presentation/AudioManager.h"
 #include "support/RunFixture.h"
 #include "ui/GameLose.h"
@@ -161,6 +162,29 @@ TEST(OpenScene, PiecesSlideApartThenTheMaskFadesThenAllHides) {
     Frames(scene, 1);
     EXPECT_FALSE(root->activeSelf());
     EXPECT_EQ(mask->color, (Color{0, 0, 0, 0}));
+}
+
+TEST(OpenScene, APieceMovedByItsTweenMovesOnScreenAndUnderThePointer) {
+    Services services;
+    services.screenWidth = 1280;
+    services.screenHeight = 720;
+    Scene scene(services);
+    GameObject* piece = scene.CreateObject("BG1");
+    Image* image = piece->AddComponent<Image>();
+    image->anchor = {0.5f, 0.5f};  // the right half of the screen and beyond
+    image->pivot = {0, 0.5f};
+    image->size = {4000, 4000};
+    scene.WakeSubtree(*piece);
+    const Rect laidOut = image->ScreenRect();
+    EXPECT_FLOAT_EQ(laidOut.x, 640);
+
+    piece->transform().SetLocalPosition({5, -5, 0});  // where the opening's move ends
+    const Rect moved = image->ScreenRect();
+    EXPECT_FLOAT_EQ(moved.x, 1280);  // five tenths of the width on: clear of the screen
+    EXPECT_FLOAT_EQ(moved.y, laidOut.y - 640);
+    auto& ui = scene.System<UiSystem>();
+    EXPECT_TRUE(ui.HitTest({1000, 360}).empty());
+    EXPECT_FALSE(ui.HitTest({1300, 360}).empty());
 }
 
 TEST(GameLose, TheLossSoundAndBalanceComeOncePerLoad) {

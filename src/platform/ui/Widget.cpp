@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,8 +13,11 @@
 namespace rl {
 
 Rect Widget::ScreenRect(int screenWidth, int screenHeight) const {
-    float ax = anchor.x * static_cast<float>(screenWidth) + offset.x;
-    float ay = anchor.y * static_cast<float>(screenHeight) + offset.y;
+    // The object's local position moves the rectangle, so a tweened move slides a widget.
+    const Vec3& local = transform().localPosition();
+    const float unit = static_cast<float>(screenWidth) / kUnitsPerScreenWidth;
+    float ax = anchor.x * static_cast<float>(screenWidth) + offset.x + local.x * unit;
+    float ay = anchor.y * static_cast<float>(screenHeight) + offset.y + local.y * unit;
     return {ax - pivot.x * size.x, ay - pivot.y * size.y, size.x, size.y};
 }
 

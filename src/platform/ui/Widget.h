@@ -27,6 +27,10 @@ public:
     // Whether the pointer hit test sees this widget.
     bool raycastTarget = true;
 
+    // The object's local position (x, y) shifts the rectangle in units of a tenth of the screen
+    // width. Laid-out widgets sit at local zero; tweens move them from there.
+    static constexpr float kUnitsPerScreenWidth = 10.0f;
+
     Rect ScreenRect(int screenWidth, int screenHeight) const;
     Rect ScreenRect() const;
 
