@@ -226,7 +226,8 @@ void Renderer::CollectWorld(Scene& scene) {
     bool shadows = light_.direction.y < -0.15f && light_.shadowStrength > 0;
     const Vec3 sun = light_.direction;
 
-    std::vector<MeshRenderer*> renderers;
+    auto& renderers = frame_.renderers;
+    renderers.clear();
     scene.FindObjectsOfType(renderers);
     for (MeshRenderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
@@ -241,9 +242,10 @@ void Renderer::CollectWorld(Scene& scene) {
         }
     }
 
-    std::vector<Animator*> animators;
+    auto& animators = frame_.animators;
+    animators.clear();
     scene.FindObjectsOfType(animators);
-    std::vector<SkinnedParts::BoneBox> parts;
+    auto& parts = frame_.parts;
     auto box = static_cast<size_t>(MeshShape::Box);
     for (Animator* a : animators) {
         if (!a->isActiveAndEnabled()) continue;
@@ -275,7 +277,8 @@ void Renderer::CollectEffects(Scene& scene, const Camera& camera) {
             out.push_back({p[i].x, p[i].y, p[i].z, uv[i][0], uv[i][1], col.r, col.g, col.b, col.a});
     };
 
-    std::vector<Decal*> decals;
+    auto& decals = frame_.decals;
+    decals.clear();
     scene.FindObjectsOfType(decals);
     for (Decal* d : decals) {
         if (!d->isActiveAndEnabled()) continue;
@@ -286,7 +289,8 @@ void Renderer::CollectEffects(Scene& scene, const Camera& camera) {
 
     Quat camRot = camera.transform().rotation();
     Vec3 camRight = camRot * Vec3::Right(), camUp = camRot * Vec3::Up();
-    std::vector<ParticleEmitter*> emitters;
+    auto& emitters = frame_.emitters;
+    emitters.clear();
     scene.FindObjectsOfType(emitters);
     for (ParticleEmitter* e : emitters) {
         if (!e->isActiveAndEnabled()) continue;
@@ -296,7 +300,8 @@ void Renderer::CollectEffects(Scene& scene, const Camera& camera) {
         }
     }
 
-    std::vector<TrailRenderer*> trails;
+    auto& trails = frame_.trails;
+    trails.clear();
     scene.FindObjectsOfType(trails);
     Vec3 eye = camera.transform().position();
     for (TrailRenderer* tr : trails) {
@@ -435,7 +440,8 @@ void Renderer::DrawWidgets(Scene& scene) {
     ui_.Clear();
     const AtlasRect white = atlas_.white();
 
-    std::vector<Widget*> widgets;
+    auto& widgets = frame_.widgets;
+    widgets.clear();
     scene.FindObjectsOfType(widgets);
     for (Widget* w : widgets) {
         if (!w->isActiveAndEnabled()) continue;
@@ -472,7 +478,8 @@ void Renderer::DrawWidgets(Scene& scene) {
     }
 
     // Damage: a red glow creeping in from the screen's edges.
-    std::vector<ScreenDamage*> flashes;
+    auto& flashes = frame_.flashes;
+    flashes.clear();
     scene.FindObjectsOfType(flashes);
     for (ScreenDamage* d : flashes) {
         if (!d->isActiveAndEnabled() || d->intensity() <= 0) continue;
@@ -486,8 +493,9 @@ void Renderer::DrawWidgets(Scene& scene) {
     }
 
     // Overlays: the scene's for this frame, then the ones given to DrawTexture.
-    std::vector<Overlay::Item> items;
-    if (Overlay* o = scene.FindSystem<Overlay>()) items = o->items();
+    auto& items = frame_.overlayItems;
+    items.clear();
+    if (Overlay* o = scene.FindSystem<Overlay>()) items.assign(o->items().begin(), o->items().end());
     items.insert(items.end(), pending_.begin(), pending_.end());
     pending_.clear();
     for (const Overlay::Item& it : items) {

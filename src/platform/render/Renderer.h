@@ -15,15 +15,22 @@
 #include "platform/render/MeshData.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/SkinnedParts.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/render/UiBatch.h"
 #include "platform/ui/Widget.h"
 
 namespace rl {
 
+class Animator;
 class Camera;
+class Decal;
 class Light;
+class MeshRenderer;
+class ParticleEmitter;
 class Scene;
+class ScreenDamage;
+class TrailRenderer;
 
 // What the last frame cost.
 struct RenderStats {
@@ -105,6 +112,18 @@ private:
     std::array<std::vector<Instance>, kMeshShapeCount> opaque_, translucent_, shadows_;
     std::vector<EffectVertex> decals_, effects_;
     std::vector<Overlay::Item> pending_;
+    // Lists gathered from the scene each frame, kept between frames so their memory is reused.
+    struct FrameLists {
+        std::vector<MeshRenderer*> renderers;
+        std::vector<Animator*> animators;
+        std::vector<SkinnedParts::BoneBox> parts;
+        std::vector<Decal*> decals;
+        std::vector<ParticleEmitter*> emitters;
+        std::vector<TrailRenderer*> trails;
+        std::vector<Widget*> widgets;
+        std::vector<ScreenDamage*> flashes;
+        std::vector<Overlay::Item> overlayItems;
+    } frame_;
     std::vector<TextureId> ownedTextures_;
     std::vector<std::pair<std::string, TextureId>> spriteTextures_;
     FrameLight light_{};
