@@ -4,13 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "BenchSupport.h"
 #include "app/lib/GameRunner.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavWorld.h"
@@ -18,21 +15,6 @@
 namespace {
 
 using namespace rl;
-
-// How many levels are in the rotation: the game manager's totalLevel in the main scene.
-int TotalLevels() {
-    std::ifstream in(std::filesystem::path(RIDGELINE_SOURCE_RESOURCES) / "scenes" / "main.json");
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) return 0;
-    for (auto& c : j.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == "GameManager") return c["fields"].value("totalLevel", 0);
-    return 0;
-}
-
-std::filesystem::path ScratchDir() {
-    std::random_device rd;
-    return std::filesystem::temp_directory_path() / ("ridgeline-load-" + std::to_string(rd()));
-}
 
 std::unique_ptr<GameRunner> Launch(const std::filesystem::path& dir, int level) {
     RunOptions o;
@@ -47,7 +29,7 @@ std::unique_ptr<GameRunner> Launch(const std::filesystem::path& dir, int level) 
 void BM_LoadLevel(benchmark::State& state) {
     SetLogToStdout(false);
     const int level = static_cast<int>(state.range(0));
-    auto dir = ScratchDir();
+    auto dir = bench::ScratchDir("ridgeline-load-");
     std::filesystem::create_directories(dir);
     for (auto _ : state) {
         state.PauseTiming();
@@ -67,7 +49,7 @@ void BM_LoadLevel(benchmark::State& state) {
 void BM_BuildLevelNavMesh(benchmark::State& state) {
     SetLogToStdout(false);
     const int level = static_cast<int>(state.range(0));
-    auto dir = ScratchDir();
+    auto dir = bench::ScratchDir("ridgeline-load-");
     std::filesystem::create_directories(dir);
     auto runner = Launch(dir, level);
     if (!runner->Start().empty()) {
@@ -84,7 +66,7 @@ void BM_BuildLevelNavMesh(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int level = 1; level <= TotalLevels(); ++level) {
+    for (int level = 1; level <= bench::TotalLevels(); ++level) {
         benchmark::RegisterBenchmark("BM_LoadLevel", BM_LoadLevel)
             ->Arg(level)
             ->Unit(benchmark::kMillisecond);

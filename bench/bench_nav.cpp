@@ -1,7 +1,6 @@
 // Cost of building a level's navigation mesh and of stepping the crowd.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,20 +8,12 @@
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
 
 namespace {
 
 using namespace rl;
-
-struct Lcg {
-    uint32_t s;
-    float Next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>(s >> 8) / 16777216.0f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
 
 void AddSource(Scene& scene, const Vec3& c, const Vec3& size, float yaw, bool walkable) {
     GameObject* o = scene.CreateObject(walkable ? "Ground" : "Obstacle");
@@ -38,10 +29,10 @@ std::unique_ptr<Scene> Level(int maxAgents = 128) {
     auto scene = std::make_unique<Scene>();
     scene->System<NavWorld>().settings().maxAgents = maxAgents;
     AddSource(*scene, {0, -0.5f, 0}, {60, 1, 60}, 0, true);
-    Lcg rng{5};
+    Random rng(5);
     for (int i = 0; i < 30; ++i) {
-        const Vec3 size{rng.Range(1, 6), rng.Range(1, 3), rng.Range(1, 3)};
-        AddSource(*scene, {rng.Range(-27, 27), size.y * 0.5f, rng.Range(-27, 27)}, size, rng.Range(0, 180), false);
+        const Vec3 size{rng.Range(1.0f, 6.0f), rng.Range(1.0f, 3.0f), rng.Range(1.0f, 3.0f)};
+        AddSource(*scene, {rng.Range(-27.0f, 27.0f), size.y * 0.5f, rng.Range(-27.0f, 27.0f)}, size, rng.Range(0.0f, 180.0f), false);
     }
     return scene;
 }
@@ -63,10 +54,10 @@ void BM_CrowdUpdate(benchmark::State& state) {
         state.SkipWithError("build failed");
         return;
     }
-    Lcg rng{9};
+    Random rng(9);
     auto randomPoint = [&] {
         Vec3 p;
-        while (!nav.SamplePosition({rng.Range(-28, 28), 0, rng.Range(-28, 28)}, 0.5f, p)) {
+        while (!nav.SamplePosition({rng.Range(-28.0f, 28.0f), 0, rng.Range(-28.0f, 28.0f)}, 0.5f, p)) {
         }
         return p;
     };

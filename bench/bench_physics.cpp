@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,40 +9,31 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
 
 namespace {
 
 using namespace rl;
 
-// Small deterministic generator: the same layout on every run.
-struct Lcg {
-    uint32_t s;
-    float Next() {
-        s = s * 1664525u + 1013904223u;
-        return static_cast<float>(s >> 8) / 16777216.0f;
-    }
-    float Range(float a, float b) { return a + (b - a) * Next(); }
-};
-
 // 500 crates over a 60 x 60 m level: as BoxColliders, which every query re-checks for movement
 // (kind 0), as BoxColliders marked isStatic (kind 1), or as one MeshCollider holding all (kind 2).
 std::unique_ptr<Scene> Level(int kind) {
     const bool asStaticMesh = kind == 2;
     auto scene = std::make_unique<Scene>();
-    Lcg rng{7};
+    Random rng(7);
     MeshCollider* mesh = nullptr;
     if (asStaticMesh) {
         GameObject* o = scene->CreateObject("Level");
         mesh = o->AddComponent<MeshCollider>();
     }
     for (int i = 0; i < 500; ++i) {
-        const Vec3 c{rng.Range(-30, 30), rng.Range(0, 2), rng.Range(-30, 30)};
-        const Vec3 size{rng.Range(0.5f, 2), rng.Range(0.5f, 2), rng.Range(0.5f, 2)};
+        const Vec3 c{rng.Range(-30.0f, 30.0f), rng.Range(0.0f, 2.0f), rng.Range(-30.0f, 30.0f)};
+        const Vec3 size{rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f), rng.Range(0.5f, 2.0f)};
         if (!mesh) {
             GameObject* o = scene->CreateObject("Crate");
             o->transform().SetPosition(c);
-            o->transform().SetEulerAngles({0, rng.Range(0, 90), 0});
+            o->transform().SetEulerAngles({0, rng.Range(0.0f, 90.0f), 0});
             auto* box = o->AddComponent<BoxCollider>();
             box->size = size;
             box->isStatic = kind == 1;
@@ -68,11 +58,11 @@ struct Ray {
 };
 
 std::vector<Ray> Rays(int n) {
-    Lcg rng{11};
+    Random rng(11);
     std::vector<Ray> rays;
     for (int i = 0; i < n; ++i) {
-        const Vec3 o{rng.Range(-30, 30), 1, rng.Range(-30, 30)};
-        const Vec3 d = Vec3{rng.Range(-1, 1), rng.Range(-0.05f, 0.05f), rng.Range(-1, 1)}.Normalized();
+        const Vec3 o{rng.Range(-30.0f, 30.0f), 1, rng.Range(-30.0f, 30.0f)};
+        const Vec3 d = Vec3{rng.Range(-1.0f, 1.0f), rng.Range(-0.05f, 0.05f), rng.Range(-1.0f, 1.0f)}.Normalized();
         rays.push_back({o, d.SqrLength() > 0 ? d : Vec3::Forward()});
     }
     return rays;
@@ -115,10 +105,10 @@ BENCHMARK(BM_OverlapSphere)->Arg(0)->Arg(1);
 // One frame's sync and trigger pass: 20 trigger zones and 30 movers that move every frame.
 void BM_TriggerPass(benchmark::State& state) {
     Scene scene;
-    Lcg rng{3};
+    Random rng(3);
     for (int i = 0; i < 20; ++i) {
         GameObject* o = scene.CreateObject("Zone");
-        o->transform().SetPosition({rng.Range(-20, 20), 0, rng.Range(-20, 20)});
+        o->transform().SetPosition({rng.Range(-20.0f, 20.0f), 0, rng.Range(-20.0f, 20.0f)});
         auto* b = o->AddComponent<BoxCollider>();
         b->size = {4, 3, 4};
         b->isTrigger = true;
@@ -127,7 +117,7 @@ void BM_TriggerPass(benchmark::State& state) {
     std::vector<Transform*> movers;
     for (int i = 0; i < 30; ++i) {
         GameObject* o = scene.CreateObject("Mover");
-        o->transform().SetPosition({rng.Range(-20, 20), 0, rng.Range(-20, 20)});
+        o->transform().SetPosition({rng.Range(-20.0f, 20.0f), 0, rng.Range(-20.0f, 20.0f)});
         o->AddComponent<BoxCollider>()->size = {0.8f, 1.8f, 0.8f};
         scene.WakeSubtree(*o);
         movers.push_back(&o->transform());

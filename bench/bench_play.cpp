@@ -4,15 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "BenchSupport.h"
 #include "app/lib/GameRunner.h"
 #include "app/lib/bot/AutoPlayer.h"
 #include "platform/log/Log.h"
@@ -21,27 +17,10 @@ namespace {
 
 using namespace rl;
 
-// CPU seconds of this thread: the figure for one core, whatever else the machine runs.
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-int TotalLevels() {
-    std::ifstream in(std::filesystem::path(RIDGELINE_SOURCE_RESOURCES) / "scenes" / "main.json");
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) return 0;
-    for (auto& c : j.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == "GameManager") return c["fields"].value("totalLevel", 0);
-    return 0;
-}
-
 void BM_PlayLevel(benchmark::State& state) {
     SetLogToStdout(false);
     const int level = static_cast<int>(state.range(0));
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("ridgeline-play-" + std::to_string(rd()));
+    auto dir = bench::ScratchDir("ridgeline-play-");
     constexpr float kDt = 1.0f / 60.0f;
     constexpr long long kMaxFrames = 60LL * 900;  // the bot's own limit for a level
     long long frames = 0;
@@ -67,7 +46,7 @@ void BM_PlayLevel(benchmark::State& state) {
         AutoPlayer bot(*runner);
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
-        double c0 = ThreadSeconds();
+        double c0 = bench::ThreadSeconds();
         long long n = 0;
         for (; n < kMaxFrames; ++n) {
             bot.Act();
@@ -79,7 +58,7 @@ void BM_PlayLevel(benchmark::State& state) {
             }
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += ThreadSeconds() - c0;
+        cpu += bench::ThreadSeconds() - c0;
         frames += n;
         state.PauseTiming();
         runner.reset();
@@ -98,7 +77,7 @@ void BM_PlayLevel(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int level = 1; level <= TotalLevels(); ++level)
+    for (int level = 1; level <= bench::TotalLevels(); ++level)
         benchmark::RegisterBenchmark("BM_PlayLevel", BM_PlayLevel)
             ->Arg(level)
             ->Iterations(5)

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/lib/GameRunner.h"
 #include "app/lib/bot/AutoPlayer.h"
 #include "enemies/EnemyBase.h"
@@ -42,13 +41,6 @@ public:
     void Clear() { logic = collision = navigation = 0; }
 };
 
-// CPU milliseconds of this thread, so that a busy machine's preemptions stay out of the figures.
-double ThreadMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -79,8 +71,7 @@ Fighters Count(Scene& scene) {
 
 void BM_StressWave(benchmark::State& state) {
     SetLogToStdout(false);
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("ridgeline-stress-" + std::to_string(rd()));
+    auto dir = bench::ScratchDir("ridgeline-stress-");
     std::filesystem::create_directories(dir);
     constexpr int kWarmup = 300;    // frames after the tap: everyone has reached his place and fires
     constexpr int kMeasured = 900;  // 15 s of game time: several reload and fire rounds
@@ -116,9 +107,9 @@ void BM_StressWave(benchmark::State& state) {
         for (int i = 0; i < kMeasured; ++i) {
             timer.Clear();
             auto t0 = std::chrono::steady_clock::now();
-            double c0 = ThreadMs();
+            double c0 = bench::ThreadSeconds() * 1e3;
             runner->Step();
-            double c1 = ThreadMs();
+            double c1 = bench::ThreadSeconds() * 1e3;
             auto t1 = std::chrono::steady_clock::now();
             frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             cpuFrames.push_back(c1 - c0);
