@@ -14,10 +14,6 @@
 
 namespace rl::test {
 
-// Keeps every library loaded so far mapped for the rest of the program. Terminating the GL display
-// unloads the driver, whose long-lived allocations would then read as leaks with no names.
-void PinLoadedLibraries();
-
 struct Pixel {
     int r, g, b, a;
     int Brightness() const { return r + g + b; }
@@ -44,28 +40,23 @@ class RenderTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320, kHeight = 240;
 
-    // One context for the whole program, made on first use and torn down by RenderEnvironment
-    // after the last test: the driver's worker threads must be joined before the process exits,
-    // or the leak checker's stop-the-world pass at exit can crash on them.
+    // Kept for the whole program and never torn down: unloading the GL driver at exit would
+    // strand its own small allocations, which the leak checker then blames on the tests.
     static OffscreenContext* Context() {
-        if (!context() && lastError().empty()) {
-            auto c = std::make_unique<OffscreenContext>();
-            if (c->Create(lastError())) {
-                PinLoadedLibraries();
-                context() = std::move(c);
-            }
-        }
-        return context().get();
-    }
-    static std::unique_ptr<OffscreenContext>& context() {
-        static std::unique_ptr<OffscreenContext> c;
-        return c;
+        static std::string error;
+        static OffscreenContext* kept = [] {
+            auto* c = new OffscreenContext;
+            if (c->Create(error)) return c;
+            delete c;
+            return static_cast<OffscreenContext*>(nullptr);
+        }();
+        if (!kept) lastError() = error;
+        return kept;
     }
     static std::string& lastError() {
         static std::string e;
         return e;
     }
-    friend class RenderEnvironment;
 
     void SetUp() override {
         if (!Context()) GTEST_SKIP() << "no EGL surfaceless device on this machine: " << lastError();
@@ -87,12 +78,6 @@ protected:
     RenderTarget target;
     Renderer renderer;
     std::unique_ptr<Scene> scene;
-};
-
-// Ends the shared context once every test has run.
-class RenderEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { RenderTest::context().reset(); }
 };
 
 }  // namespace rl::test
