@@ -14,6 +14,10 @@
 int main(int argc, char** argv) {
     CLI::App app{"Ridgeline: a cover shooter"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", std::string("ridgeline (Ridgeline) ") + RIDGELINE_VERSION +
+                                          "\nCopyright (C) 2026 the Ridgeline developers.");
+    app.footer("Environment:\n  RIDGELINE_RESOURCES  resources folder, when --resources is not given\n"
+               "  XDG_DATA_HOME        the settings store is $XDG_DATA_HOME/ridgeline (default ~/.local/share)");
     rl::CommonOptions common;
     app.add_option("--resources", common.resources, "resources folder");
     app.add_option("--data-dir", common.dataDir, "settings store folder");
@@ -78,7 +82,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
-    rl::ResolveCommon(common, argv[0]);
+    if (!rl::ResolveCommon(common, argv[0])) {
+        std::fprintf(stderr, "ridgeline: no resources folder found; give --resources DIR or set RIDGELINE_RESOURCES\n");
+        return 2;
+    }
     if (*simCmd) return rl::RunSimCommand(common, sim);
     if (*playCmd) {
         if (!playHeadless || !playAutoplay) {

@@ -1,6 +1,7 @@
 #include "app/lib/Commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -48,18 +49,26 @@ void PrintSummary(const std::string& traceLines) {
 
 }  // namespace
 
-void ResolveCommon(CommonOptions& common, const char* argv0) {
-    if (!common.resources.empty()) return;
+bool ResolveCommon(CommonOptions& common, const char* argv0) {
+    if (!common.resources.empty()) return true;
+    if (const char* env = std::getenv("RIDGELINE_RESOURCES"); env && *env) {
+        common.resources = env;
+        return true;
+    }
+    // The program's own path: /proc/self/exe when there is one (argv[0] may be a bare name found
+    // on PATH), else argv[0].
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path().parent_path() / "resources"})
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::weakly_canonical(fs::path(argv0), ec);
+    fs::path bin = exe.parent_path();
+    // An installed tree keeps the data under share/; a build tree links it in beside the program.
+    for (fs::path candidate : {bin.parent_path() / "share/ridgeline/resources", bin / "resources",
+                               bin.parent_path() / "resources"})
         if (fs::is_directory(candidate / "scenes", ec)) {
             common.resources = candidate.string();
-            return;
+            return true;
         }
-#ifdef RIDGELINE_SOURCE_RESOURCES
-    common.resources = RIDGELINE_SOURCE_RESOURCES;
-#endif
+    return false;
 }
 
 int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {

@@ -24,8 +24,10 @@ struct SimOptions {
     std::string firstScene = "main";
 };
 
-// Fills in the resources folder when none was given: the one next to the program, else the source tree's.
-void ResolveCommon(CommonOptions& common, const char* argv0);
+// Fills in the resources folder when none was given: $RIDGELINE_RESOURCES, else the one found
+// beside the program (installed: ../share/ridgeline/resources; a build tree: ./resources).
+// False when there is none.
+bool ResolveCommon(CommonOptions& common, const char* argv0);
 int RunSimCommand(const CommonOptions& common, const SimOptions& sim);
 int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>& paths);
 // The game's main job where no window can open: the bot plays the first bundled levels headless
