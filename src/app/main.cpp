@@ -10,8 +10,11 @@
 #include "app/lib/bot/RunAutoplay.h"
 #include "app/lib/window/Screenshot.h"
 #include "app/lib/window/WindowedGame.h"
+#include "flow/GameTypes.h"
+#include "platform/resources/TypeRegistry.h"
 
 int main(int argc, char** argv) {
+    rl::RegisterGameTypes(rl::TypeRegistry::Get());
     CLI::App app{"Ridgeline: a cover shooter"};
     app.require_subcommand(0, 1);
     app.set_version_flag("--version", std::string("ridgeline (Ridgeline) ") + RIDGELINE_VERSION +

@@ -16,6 +16,7 @@ namespace {
 // A minimal enemy for levels under test.
 class TestEnemy : public EnemyBase {};
 RL_REGISTER_COMPONENT(TestEnemy) { EnemyBase::Describe(t); }
+const bool testEnemyRegistered = (RegisterType_TestEnemy(TypeRegistry::Get()), true);
 
 Json JRef(const std::string& p) { return {{"ref", p}}; }
 

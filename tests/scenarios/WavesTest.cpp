@@ -39,6 +39,7 @@ RL_REGISTER_COMPONENT(TrainingDummy) {
     EnemyBase::Describe(t);
     t.Op("Kill", &TrainingDummy::Kill);
 }
+const bool trainingDummyRegistered = (RegisterType_TrainingDummy(TypeRegistry::Get()), true);
 
 // The bundled resources plus the dummy template and a level that uses it.
 struct WavesFixture : RunFixture {

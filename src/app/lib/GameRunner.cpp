@@ -1,6 +1,7 @@
 #include "app/lib/GameRunner.h"
 
 #include "flow/GameManager.h"
+#include "flow/GameTypes.h"
 #include "flow/TraceEvents.h"
 #include "level/GameLevelData.h"
 #include "platform/log/Log.h"
@@ -12,6 +13,8 @@
 namespace rl {
 
 GameRunner::GameRunner(RunOptions options) : options_(std::move(options)), random_(options_.seed) {
+    // The game's scenes name the game's and the engine's components.
+    RegisterGameTypes(TypeRegistry::Get());
     trace_ = options_.tracePath.empty() ? std::make_unique<Trace>() : std::make_unique<Trace>(options_.tracePath);
     trace_->KeepLines(options_.keepTrace);
     // A played game's trace can be followed while it runs.

@@ -101,19 +101,17 @@ private:
     TypeInfo& info_;
 };
 
-namespace detail {
-struct Registration {
-    Registration(const char* name, void (*fn)(TypeInfo&)) { fn(TypeRegistry::Get().Add(name)); }
-};
-}  // namespace detail
-
 }  // namespace rl
 
-// Registers component class `C` under its own name; the body describes it through `t`.
-#define RL_REGISTER_COMPONENT(C)                                                           \
-    static void RlDescribe_##C(::rl::TypeBuilder<C>& t);                                   \
-    static const ::rl::detail::Registration rlRegistration_##C(#C, [](::rl::TypeInfo& info) { \
-        ::rl::TypeBuilder<C> builder(info);                                                \
-        RlDescribe_##C(builder);                                                           \
-    });                                                                                    \
+// Defines `RegisterType_C(TypeRegistry&)`, which registers component class `C` under its own name;
+// the body describes it through `t`. Nothing registers itself: each layer's list
+// (RegisterPlatformTypes, RegisterGameTypes) calls these, so a program links only what it names.
+// Registering twice is harmless: a name already known is left as it is.
+#define RL_REGISTER_COMPONENT(C)                                   \
+    static void RlDescribe_##C(::rl::TypeBuilder<C>& t);           \
+    void RegisterType_##C(::rl::TypeRegistry& registry) {          \
+        if (registry.Find(#C)) return;                             \
+        ::rl::TypeBuilder<C> builder(registry.Add(#C));            \
+        RlDescribe_##C(builder);                                   \
+    }                                                              \
     static void RlDescribe_##C([[maybe_unused]] ::rl::TypeBuilder<C>& t)

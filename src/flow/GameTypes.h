@@ -1,0 +1,12 @@
+// GameTypes: registers the game's components with a type registry, after the engine's own
+// (RegisterPlatformTypes), so levels, templates and scenes can name them.
+#pragma once
+
+namespace rl {
+
+class TypeRegistry;
+
+// Registers the engine's components too: game data always names both.
+void RegisterGameTypes(TypeRegistry& registry);
+
+}  // namespace rl
