@@ -5,8 +5,6 @@
 
 namespace rl {
 
-Ref<BgManager> BgManager::Instance;
-
 RL_REGISTER_COMPONENT(BgManager) {
     t.Field("matArry0", &BgManager::matArry0)
         .Field("matArry1", &BgManager::matArry1)

@@ -13,7 +13,6 @@ class GameObject;
 
 class BgManager : public Component {
 public:
-    static Ref<BgManager> Instance;  // declared for callers; never set
     std::vector<std::string> matArry0;
     std::vector<std::string> matArry1;
     std::vector<std::string> matArry2;
