@@ -1,4 +1,4 @@
-// The bundled soldier rig, loaded once for the animation tests, and its parts by name.
+// The bundled soldier rig, loaded once for the animation and render tests, and its parts by name.
 #pragma once
 
 #include "platform/anim/Rig.h"

@@ -17,7 +17,7 @@
 #include "platform/render/UiBatch.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
-#include "render/SoldierRig.h"
+#include "anim/SoldierRig.h"
 #include "support/TempDir.h"
 
 namespace rl::test {

@@ -10,8 +10,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenDamage.h"
 #include "platform/ui/Text.h"
+#include "anim/SoldierRig.h"
 #include "render/RenderFixture.h"
-#include "render/SoldierRig.h"
 
 namespace rl::test {
 namespace {
