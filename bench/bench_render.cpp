@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedParts.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -73,17 +74,21 @@ std::unique_ptr<Scene> BuildLevel(int soldiers) {
         r->color = {0.7f, 0.15f, 0.1f, 1};
         r->castShadow = true;
     }
+    const RigRef soldier{"rigs/soldier", Rig::Load(Resources(RIDGELINE_SOURCE_RESOURCES), "rigs/soldier")};
     for (int i = 0; i < soldiers; ++i) {
         GameObject* e = s.CreateObject("Enemy");
         e->transform().SetPosition({static_cast<float>(i % 5) * 2.5f - 5, 0, 8.0f + static_cast<float>(i / 5) * 3});
         e->transform().SetEulerAngles({0, 180, 0});
         auto* a = e->AddComponent<Animator>();
         a->defaultState = i % 3 == 0 ? "shoot_stand" : "run";
+        a->rig = soldier;
         e->AddComponent<SkinnedParts>()->bodyColor = {0.45f, 0.4f, 0.3f, 1};
         s.WakeSubtree(*e);
     }
     GameObject* player = s.CreateObject("Soldier");
-    player->AddComponent<Animator>()->defaultState = "idle";
+    auto* playerAnim = player->AddComponent<Animator>();
+    playerAnim->defaultState = "idle";
+    playerAnim->rig = soldier;
     s.WakeSubtree(*player);
 
     for (int i = 0; i < 4; ++i) {

@@ -6,7 +6,8 @@ namespace rl {
 
 class TypeRegistry;
 
-// Registers the engine's components too: game data always names both.
+// Registers the engine's components too (game data always names both), and adds the game's
+// sprites to the engine's sprite bank.
 void RegisterGameTypes(TypeRegistry& registry);
 
 }  // namespace rl

@@ -6,22 +6,25 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 
+#include "anim/SoldierRig.h"
+
 using namespace rl;
 
 namespace {
 
 constexpr float kDt = 0.1f;
 
-struct Rig {
+struct Actor {
     Scene scene;
     GameObject* body = nullptr;
     Animator* anim = nullptr;
 
-    explicit Rig(std::vector<std::string> states = {}, std::string defaultState = "") {
+    explicit Actor(std::vector<std::string> states = {}, std::string defaultState = "") {
         body = scene.CreateObject("Soldier7");
         anim = body->AddComponent<Animator>();
         anim->states = std::move(states);
         anim->defaultState = std::move(defaultState);
+        anim->rig = {"rigs/soldier", test::SoldierRig()};
         scene.WakeSubtree(*body);
     }
     std::vector<PartPose> Pose() const {
@@ -41,14 +44,14 @@ void ExpectSamePose(const std::vector<PartPose>& a, const std::vector<PartPose>&
 
 std::vector<PartPose> ClipPose(const std::string& clip, float t) {
     std::vector<PartPose> p;
-    ClipLibrary::BuiltIn().Get(clip).Sample(Skeleton::Soldier(), t, p);
+    test::SoldierRig()->clips.Get(clip).Sample(test::SoldierRig()->skeleton, t, p);
     return p;
 }
 
 }  // namespace
 
 TEST(Animator, ObserverFiresOncePerDistinctChange) {
-    Rig rig;
+    Actor rig;
     std::vector<std::string> seen;
     rig.anim->SetStateObserver([&](const std::string& s) { seen.push_back(s); });
     for (const char* s : {"stand", "stand", "run", "run", "run", "stand", "hiding"}) {
@@ -69,7 +72,7 @@ TEST(Animator, ObserverFiresOncePerDistinctChange) {
 }
 
 TEST(Animator, DefaultStatePlaysOnWake) {
-    Rig rig({"stand", "run"}, "run");
+    Actor rig({"stand", "run"}, "run");
     EXPECT_EQ(rig.anim->currentState(), "run");
     EXPECT_FLOAT_EQ(rig.anim->blend(), 1.0f);
     ExpectSamePose(rig.Pose(), ClipPose("run", 0));
@@ -84,7 +87,7 @@ TEST(Animator, BlendAdvancesWithFrameTime) {
     for (Case c : {Case{0.5f, 0, 0.0f}, Case{0.5f, 2, 0.4f}, Case{0.5f, 5, 1.0f}, Case{0.5f, 9, 1.0f},
                    Case{0.0f, 0, 1.0f}, Case{0.25f, 1, 0.4f}}) {
         SCOPED_TRACE("fade " + std::to_string(c.fade) + ", frames " + std::to_string(c.frames));
-        Rig rig({}, "stand");
+        Actor rig({}, "stand");
         rig.scene.Tick(kDt);
         rig.anim->CrossFade("run", c.fade);
         for (int i = 0; i < c.frames; ++i) rig.scene.Tick(kDt);
@@ -94,7 +97,7 @@ TEST(Animator, BlendAdvancesWithFrameTime) {
 }
 
 TEST(Animator, CrossFadeStartsFromThePoseShownAndEndsOnTheNewClip) {
-    Rig rig({}, "stand");
+    Actor rig({}, "stand");
     for (int i = 0; i < 4; ++i) rig.scene.Tick(kDt);
     std::vector<PartPose> before = rig.Pose();
     ExpectSamePose(before, ClipPose("stand", 4 * kDt));
@@ -116,7 +119,7 @@ TEST(Animator, CrossFadeStartsFromThePoseShownAndEndsOnTheNewClip) {
 }
 
 TEST(Animator, UnknownStateIsRefusedAndReportedOnce) {
-    Rig rig({"stand", "run"}, "stand");
+    Actor rig({"stand", "run"}, "stand");
     int changes = 0;
     rig.anim->SetStateObserver([&](const std::string&) { ++changes; });
 
@@ -137,7 +140,7 @@ TEST(Animator, UnknownStateIsRefusedAndReportedOnce) {
 }
 
 TEST(Animator, EmptyStateListAcceptsAnyNameAndPosesItAsStand) {
-    Rig rig;
+    Actor rig;
     rig.anim->Play("wave_flag");
     EXPECT_EQ(rig.anim->currentState(), "wave_flag");
     rig.scene.Tick(kDt);
@@ -152,7 +155,11 @@ TEST(Animator, ReadFromDataWithItsRules) {
     for (Case c : {Case{R"({"states": ["stand", "run"], "defaultState": "run"})", "run"},
                    Case{R"({"defaultState": "die02"})", "die02"},
                    Case{R"({"states": ["stand"], "defaultState": "run"})", nullptr},
-                   Case{R"({"states": ["stand", ""]})", nullptr}}) {
+                   Case{R"({"states": ["stand", ""]})", nullptr},
+                   Case{R"({"rig": "rigs/soldier", "states": ["stand", "run"], "defaultState": "run"})", "run"},
+                   Case{R"({"rig": "rigs/soldier", "states": ["stand", "fly"]})", nullptr},  // no clip for "fly"
+                   Case{R"({"rig": "rigs/giant"})", nullptr},
+                   Case{R"({"rig": 7})", nullptr}}) {
         SCOPED_TRACE(c.fields);
         nlohmann::json j = {{"name", "Enemy"},
                             {"components", {{{"type", "Animator"}, {"fields", nlohmann::json::parse(c.fields)}}}}};
@@ -167,5 +174,7 @@ TEST(Animator, ReadFromDataWithItsRules) {
         }
         GameObject* obj = resources.Instantiate(scene, tmpl);
         EXPECT_EQ(obj->GetComponent<Animator>()->currentState(), c.current);
+        // Only a named rig gives a body to pose and draw.
+        EXPECT_EQ(obj->GetComponent<Animator>()->hasBody(), std::string(c.fields).find("\"rig\"") != std::string::npos);
     }
 }

@@ -1,4 +1,4 @@
-// Skeleton and clips: key interpolation, looping and holding, the built-in clips and the shapes they make.
+// Skeleton and clips: key interpolation, looping and holding, the bundled soldier clips and the shapes they make.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,15 +6,19 @@
 
 #include "platform/anim/ClipLibrary.h"
 
+#include "anim/SoldierRig.h"
+
 using namespace rl;
 
 namespace {
+
+int P(const char* part) { return test::SoldierPart(part); }
 
 const char* const kStates[] = {"stand", "run",   "shengjiang", "hiding", "shoot_stand", "shooting", "die01", "die02",
                                "die03", "idle",  "cover",      "shoot",  "win",         "die",      "standcar"};
 
 std::vector<PartPose> ModelPose(const AnimationClip& clip, float t) {
-    const Skeleton& body = Skeleton::Soldier();
+    const Skeleton& body = test::SoldierRig()->skeleton;
     std::vector<PartPose> local, model;
     clip.Sample(body, t, local);
     body.ToModelSpace(local, model);
@@ -22,7 +26,7 @@ std::vector<PartPose> ModelPose(const AnimationClip& clip, float t) {
 }
 
 float HeadHeight(const AnimationClip& clip, float t) {
-    return Skeleton::Soldier().BoxCenter(ModelPose(clip, t), kHead).y;
+    return test::SoldierRig()->skeleton.BoxCenter(ModelPose(clip, t), P("head")).y;
 }
 
 float PoseDifference(const std::vector<PartPose>& a, const std::vector<PartPose>& b) {
@@ -44,18 +48,18 @@ TEST(AnimationClip, KeysInterpolateLoopsWrapOneShotsHold) {
                    Case{false, 0.5f, 30}, Case{false, 1.5f, 60}, Case{false, 7.0f, 60}}) {
         SCOPED_TRACE(std::string(c.loop ? "loop" : "once") + " at " + std::to_string(c.t));
         AnimationClip clip("nod", 2.0f, c.loop);
-        clip.Key(kTorso, 0, {0, 0, 0}).Key(kTorso, 1.0f, {60, 0, 0}, {0, 0.2f, 0});
+        clip.Key(P("torso"), 0, {0, 0, 0}).Key(P("torso"), 1.0f, {60, 0, 0}, {0, 0.2f, 0});
         std::vector<PartPose> pose;
-        clip.Sample(Skeleton::Soldier(), c.t, pose);
-        EXPECT_NEAR(Quat::AngleBetween(pose[kTorso].rotation, Quat::Euler(c.pitch, 0, 0)), 0.0f, 0.05f);
-        EXPECT_NEAR(pose[kTorso].offset.y, Skeleton::Soldier().parts()[kTorso].restOffset.y + 0.2f * c.pitch / 60, 1e-4f);
+        clip.Sample(test::SoldierRig()->skeleton, c.t, pose);
+        EXPECT_NEAR(Quat::AngleBetween(pose[P("torso")].rotation, Quat::Euler(c.pitch, 0, 0)), 0.0f, 0.05f);
+        EXPECT_NEAR(pose[P("torso")].offset.y, test::SoldierRig()->skeleton.parts()[P("torso")].restOffset.y + 0.2f * c.pitch / 60, 1e-4f);
         // Bones without keys stay at rest.
-        EXPECT_EQ(pose[kHead].offset, Skeleton::Soldier().parts()[kHead].restOffset);
+        EXPECT_EQ(pose[P("head")].offset, test::SoldierRig()->skeleton.parts()[P("head")].restOffset);
     }
 }
 
 TEST(ClipLibrary, EveryStateHasItsOwnClipAndUnknownNamesStand) {
-    const ClipLibrary& lib = ClipLibrary::BuiltIn();
+    const ClipLibrary& lib = test::SoldierRig()->clips;
     for (const char* s : kStates) {
         const AnimationClip* clip = lib.Find(s);
         ASSERT_NE(clip, nullptr) << s;
@@ -78,14 +82,14 @@ TEST(ClipLibrary, EveryStateHasItsOwnClipAndUnknownNamesStand) {
 }
 
 TEST(ClipLibrary, PosesHaveTheShapesTheirNamesPromise) {
-    const ClipLibrary& lib = ClipLibrary::BuiltIn();
-    const Skeleton& body = Skeleton::Soldier();
+    const ClipLibrary& lib = test::SoldierRig()->clips;
+    const Skeleton& body = test::SoldierRig()->skeleton;
     float standing = HeadHeight(lib.Get("stand"), 0);
     EXPECT_NEAR(standing, 1.68f, 0.1f);
 
     // Standing feet touch the ground.
     auto pose = ModelPose(lib.Get("stand"), 0);
-    float foot = body.BoxCenter(pose, kLegL).y - body.parts()[kLegL].boxSize.y / 2;
+    float foot = body.BoxCenter(pose, P("legL")).y - body.parts()[P("legL")].boxSize.y / 2;
     EXPECT_NEAR(foot, 0.0f, 0.05f);
 
     for (const char* crouch : {"hiding", "cover"})
@@ -101,9 +105,9 @@ TEST(ClipLibrary, PosesHaveTheShapesTheirNamesPromise) {
 
     // On the rope both hands are above the head; aiming holds the gun forward at shoulder height.
     auto rope = ModelPose(lib.Get("shengjiang"), 0.3f);
-    for (int arm : {kArmL, kArmR}) EXPECT_GT(body.BoxCenter(rope, arm).y, body.BoxCenter(rope, kHead).y) << arm;
+    for (int arm : {P("armL"), P("armR")}) EXPECT_GT(body.BoxCenter(rope, arm).y, body.BoxCenter(rope, P("head")).y) << arm;
     auto aim = ModelPose(lib.Get("shoot_stand"), 0);
-    Vec3 barrel = aim[kGun].rotation * Vec3{0, -1, 0};
+    Vec3 barrel = aim[P("gun")].rotation * Vec3{0, -1, 0};
     EXPECT_GT(barrel.z, 0.9f);
-    EXPECT_NEAR(body.BoxCenter(aim, kGun).y, 1.5f, 0.15f);
+    EXPECT_NEAR(body.BoxCenter(aim, P("gun")).y, 1.5f, 0.15f);
 }

@@ -8,6 +8,8 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 
+#include "audio/BundledSounds.h"
+
 using namespace rl;
 
 namespace {
@@ -21,7 +23,7 @@ Services WithAudio(AudioBackend* audio) {
 }
 
 struct Stage {
-    SilentAudioBackend backend;
+    SilentAudioBackend backend{test::BundledSounds()};
     Scene scene{WithAudio(&backend)};
 
     AudioSource* Source(const std::string& clip, bool loop = false, bool playOnAwake = false) {
@@ -78,7 +80,7 @@ TEST(AudioSource, PlaysForItsClipsLengthUnlessLooping) {
 }
 
 TEST(AudioSource, PlayOnAwakeFollowsTheObjectsLife) {
-    SilentAudioBackend backend;
+    SilentAudioBackend backend(test::BundledSounds());
     {
         Scene scene(WithAudio(&backend));
         GameObject* o = scene.CreateObject("Music");

@@ -1,4 +1,4 @@
-// The game's synthesised sounds: present, audible, distinct, repeatable; unknown names play silence.
+// The bundled sound recipes: present, audible, distinct, repeatable, synthesised only when samples are asked for; bad recipe files; unknown names play silence.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +6,11 @@
 #include <iterator>
 
 #include "platform/audio/ClipBank.h"
-#include "platform/audio/GameSounds.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/resources/LoadError.h"
+
+#include "audio/BundledSounds.h"
+#include "support/TempDir.h"
 
 using namespace rl;
 
@@ -31,7 +34,7 @@ float Brightness(const AudioClip& c) {
 }  // namespace
 
 TEST(ClipBank, EveryGameSoundIsAudibleAndDistinct) {
-    auto bank = ClipBank::Game();
+    auto bank = ClipBank::LoadFolder(RIDGELINE_SOURCE_RESOURCES, "sounds");
     const size_t n = std::size(kGameSounds);
     for (size_t i = 0; i < n; ++i) {
         const AudioClip* a = bank->Find(kGameSounds[i]);
@@ -48,18 +51,78 @@ TEST(ClipBank, EveryGameSoundIsAudibleAndDistinct) {
     EXPECT_LT(dur("sounds/shot_rifle"), dur("sounds/shot_sniper"));
     EXPECT_LT(dur("sounds/explosion"), dur("sounds/car_explosion"));
     EXPECT_LT(Brightness(*bank->Find("sounds/enemy_shot")), Brightness(*bank->Find("sounds/shot_rifle")));
-    EXPECT_EQ(GameSounds::Names().size(), n);
+    EXPECT_EQ(bank->Names().size(), n);
 }
 
 TEST(ClipBank, SynthesisIsRepeatable) {
-    ClipBank a, b;
-    GameSounds::AddTo(a);
-    GameSounds::AddTo(b);
-    for (const char* s : kGameSounds) EXPECT_EQ(a.Find(s)->samples(), b.Find(s)->samples()) << s;
+    auto a = ClipBank::LoadFolder(RIDGELINE_SOURCE_RESOURCES, "sounds");
+    auto b = ClipBank::LoadFolder(RIDGELINE_SOURCE_RESOURCES, "sounds");
+    for (const char* s : kGameSounds) EXPECT_EQ(a->Find(s)->samples(), b->Find(s)->samples()) << s;
+}
+
+TEST(ClipBank, RecipesAreSynthesisedOnFirstFindAndNeverForTheSilentBackend) {
+    auto bank = ClipBank::LoadFolder(RIDGELINE_SOURCE_RESOURCES, "sounds");
+    SilentAudioBackend silent(bank);
+    for (const char* s : kGameSounds) {
+        PlayRequest r;
+        r.clip = s;
+        EXPECT_NE(silent.Play(r), 0u) << s;
+    }
+    // A headless run plays every sound by its length alone.
+    EXPECT_EQ(bank->renderedCount(), 0u);
+    for (const char* s : kGameSounds) {
+        float known = *bank->Duration(s);
+        const AudioClip* clip = bank->Find(s);
+        EXPECT_EQ(known, clip->duration()) << s;  // the length given without samples is the rendered one
+        EXPECT_EQ(clip, bank->Find(s)) << s;      // made once
+    }
+    EXPECT_EQ(bank->renderedCount(), std::size(kGameSounds));
+}
+
+TEST(SoundRecipe, ABadRecipeIsOneLineNamingTheFileAndField) {
+    struct Case {
+        const char* text;
+        const char* field;  // what the line must name
+    };
+    const char* const file = "resources/sounds/bad.json";
+    for (Case c : {Case{R"({"peak": 0.9, "parts": []})", "seconds"},
+                   Case{R"({"seconds": "long", "parts": []})", "seconds: expected a number"},
+                   Case{R"({"seconds": 1, "peak": 2})", "peak"},
+                   Case{R"({"seconds": 1, "parts": [{"noise": {"lenght": 0.2}}]})", "parts[0].noise: unknown field \"lenght\""},
+                   Case{R"({"seconds": 1, "parts": [{"tone": {"wave": "sawtooth"}}]})", "parts[0].tone.wave"},
+                   Case{R"({"seconds": 1, "parts": [{"tone": {}}, {"tone": {"freq": -5}}]})", "parts[1].tone"},
+                   Case{R"({"seconds": 1, "parts": [{"echo": {"delay": 0.1, "feedback": 1.5}}]})", "parts[0].echo"},
+                   Case{R"({"seconds": 1, "parts": [{"chirp": {}}]})", "parts[0].chirp"},
+                   Case{R"({"seconds": 1, "pitch": 3})", "pitch: unknown field"}}) {
+        SCOPED_TRACE(c.text);
+        try {
+            SoundRecipe::Parse(c.text, file);
+            ADD_FAILURE() << "accepted";
+        } catch (const LoadError& e) {
+            std::string line = e.what();
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+            EXPECT_EQ(line.rfind(file, 0), 0u) << line;
+            EXPECT_NE(line.find(c.field), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(ClipBank, ABadRecipeFileIsReportedAndLeftOutTheRestLoad) {
+    test::TempDir dir;
+    dir.Write("sounds/good.json", R"({"seconds": 0.5, "parts": [{"tone": {"length": 0.5}}]})");
+    dir.Write("sounds/ui/beep.json", R"({"seconds": 0.1, "parts": [{"tone": {"freq": 900}}]})");
+    dir.Write("sounds/broken.json", R"({"seconds": 0.5, "parts": [{"tone": {"freq": "high"}}]})");
+    testing::internal::CaptureStderr();
+    auto bank = ClipBank::LoadFolder(dir.path(), "sounds");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bank->Names(), (std::vector<std::string>{"sounds/good", "sounds/ui/beep"}));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("resources/sounds/broken.json: parts[0].tone.freq"), std::string::npos) << err;
+    EXPECT_FLOAT_EQ(*bank->Duration("sounds/good"), 0.5f);
 }
 
 TEST(ClipBank, MusicLoopsWithoutASeam) {
-    const AudioClip* bgm = ClipBank::Game()->Find("sounds/bgm");
+    const AudioClip* bgm = test::BundledSounds()->Find("sounds/bgm");
     ASSERT_NE(bgm, nullptr);
     const auto& s = bgm->samples();
     ASSERT_GT(s.size(), 100u);
@@ -70,14 +133,14 @@ TEST(ClipBank, MusicLoopsWithoutASeam) {
 }
 
 TEST(ClipBank, NamesMayCarryAFileExtension) {
-    auto bank = ClipBank::Game();
+    auto bank = test::BundledSounds();
     EXPECT_EQ(bank->Find("sounds/shot_rifle.wav"), bank->Find("sounds/shot_rifle"));
-    EXPECT_TRUE(GameSounds::IsName("sounds/reload.ogg"));
-    EXPECT_FALSE(GameSounds::IsName("sounds/reload2"));
+    EXPECT_TRUE(bank->Contains("sounds/reload.ogg"));
+    EXPECT_FALSE(bank->Contains("sounds/reload2"));
 }
 
 TEST(ClipBank, UnknownClipPlaysSilenceAndIsReportedOnce) {
-    SilentAudioBackend backend;
+    SilentAudioBackend backend(test::BundledSounds());
     testing::internal::CaptureStderr();
     PlayRequest r;
     r.clip = "sounds/trumpet";

@@ -7,6 +7,8 @@
 #include "platform/audio/OpenALAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 
+#include "audio/BundledSounds.h"
+
 using namespace rl;
 
 namespace {
@@ -21,7 +23,7 @@ struct Loudness {
 class OpenALLoopback : public testing::Test {
 protected:
     void SetUp() override {
-        al = OpenALAudioBackend::OpenLoopback(ClipBank::Game(), kRate);
+        al = OpenALAudioBackend::OpenLoopback(test::BundledSounds(), kRate);
         if (!al) GTEST_SKIP() << "this OpenAL library has no ALC_SOFT_loopback extension";
     }
     // Mean square level of each channel over the next `seconds`.
@@ -136,7 +138,7 @@ TEST(CreateAudioBackend, HeadlessIsSilentAndNoDeviceFallsBackQuietly) {
     EXPECT_NE(dynamic_cast<SilentAudioBackend*>(CreateAudioBackend(true).get()), nullptr);
 
     testing::internal::CaptureStderr();
-    std::unique_ptr<AudioBackend> audio = CreateAudioBackend(false);
+    std::unique_ptr<AudioBackend> audio = CreateAudioBackend(false, test::BundledSounds());
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(err, "");

@@ -11,11 +11,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/SkinnedParts.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/UiAtlas.h"
 #include "platform/render/UiBatch.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "anim/SoldierRig.h"
 #include "support/TempDir.h"
 
 namespace rl::test {
@@ -420,6 +422,7 @@ TEST(SkinnedPartsTest, SoldierStandsOnItsFeetAndFollowsItsObject) {
     GameObject* s = scene.CreateObject("Soldier");
     auto* a = s->AddComponent<Animator>();
     a->defaultState = "stand";
+    a->rig = {"rigs/soldier", SoldierRig()};
     scene.WakeSubtree(*s);
     std::vector<SkinnedParts::BoneBox> parts;
     SkinnedParts::PoseBoxes(*a, s->transform(), parts);
@@ -438,15 +441,15 @@ TEST(SkinnedPartsTest, SoldierStandsOnItsFeetAndFollowsItsObject) {
     };
     EXPECT_NEAR(extent(1, false), 0, 0.08f) << "feet on the ground";
     EXPECT_NEAR(extent(1, true), 1.8f, 0.15f) << "about 1.8 m tall";
-    float head = parts[static_cast<size_t>(kHead)].model.TransformPoint({0, 0, 0}).y;
+    float head = parts[static_cast<size_t>(SoldierPart("head"))].model.TransformPoint({0, 0, 0}).y;
     EXPECT_GT(head, 1.5f);
 
     // Moved and turned a quarter to the right, the right arm goes from +x to -z of the body.
-    Vec3 armBefore = parts[static_cast<size_t>(kArmR)].model.TransformPoint({0, 0, 0});
+    Vec3 armBefore = parts[static_cast<size_t>(SoldierPart("armR"))].model.TransformPoint({0, 0, 0});
     s->transform().SetPosition({3, 0, 2});
     s->transform().SetEulerAngles({0, 90, 0});
     SkinnedParts::PoseBoxes(*a, s->transform(), parts);
-    Vec3 arm = parts[static_cast<size_t>(kArmR)].model.TransformPoint({0, 0, 0});
+    Vec3 arm = parts[static_cast<size_t>(SoldierPart("armR"))].model.TransformPoint({0, 0, 0});
     EXPECT_GT(armBefore.x, 0.15f);
     EXPECT_NEAR(arm.x - 3, armBefore.z, 1e-3f);
     EXPECT_NEAR(arm.z - 2, -armBefore.x, 1e-3f);
@@ -457,15 +460,37 @@ TEST(SkinnedPartsTest, SoldierStandsOnItsFeetAndFollowsItsObject) {
 TEST(SkinnedPartsTest, PartsAreColouredByName) {
     Scene scene;
     auto* a = scene.CreateObject("S")->AddComponent<Animator>();
+    a->rig = {"rigs/soldier", SoldierRig()};
     SkinnedParts look;
     look.headColor = {1, 0, 0, 1};
     look.legColor = {0, 1, 0, 1};
     look.gunColor = {0, 0, 1, 1};
-    EXPECT_EQ(look.ColorOf(*a, kHead), look.headColor);
-    EXPECT_EQ(look.ColorOf(*a, kLegL), look.legColor);
-    EXPECT_EQ(look.ColorOf(*a, kGun), look.gunColor);
-    EXPECT_EQ(look.ColorOf(*a, kArmR), look.bodyColor);
-    EXPECT_EQ(look.ColorOf(*a, kTorso), look.bodyColor);
+    EXPECT_EQ(look.ColorOf(*a, SoldierPart("head")), look.headColor);
+    EXPECT_EQ(look.ColorOf(*a, SoldierPart("legL")), look.legColor);
+    EXPECT_EQ(look.ColorOf(*a, SoldierPart("gun")), look.gunColor);
+    EXPECT_EQ(look.ColorOf(*a, SoldierPart("armR")), look.bodyColor);
+    EXPECT_EQ(look.ColorOf(*a, SoldierPart("torso")), look.bodyColor);
+}
+
+TEST(SpriteLibraryTest, WhiteIsBuiltInTheGamesSpritesFollowAndAddReplacesInPlace) {
+    const auto& names = SpriteLibrary::Names();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "white");
+    for (const char* game : {"crosshair", "gun0", "gun5", "coin", "heart", "shield", "hat"}) EXPECT_TRUE(SpriteLibrary::Has(game)) << game;
+    std::vector<uint8_t> mask;
+    EXPECT_FALSE(SpriteLibrary::Paint("trumpet", 16, mask));
+
+    // A shape covering the left half paints half the mask, and a second Add replaces it without moving it.
+    SpriteLibrary::Add("test_half", [](float x, float) { return x < 0.5f; });
+    size_t at = std::find(names.begin(), names.end(), "test_half") - names.begin();
+    ASSERT_TRUE(SpriteLibrary::Paint("test_half", 8, mask));
+    EXPECT_EQ(mask[0], 255);
+    EXPECT_EQ(mask[7], 0);
+    SpriteLibrary::Add("test_half", [](float x, float) { return x >= 0.5f; });
+    EXPECT_EQ(static_cast<size_t>(std::find(names.begin(), names.end(), "test_half") - names.begin()), at);
+    ASSERT_TRUE(SpriteLibrary::Paint("test_half", 8, mask));
+    EXPECT_EQ(mask[0], 0);
+    EXPECT_EQ(mask[7], 255);
 }
 
 }  // namespace

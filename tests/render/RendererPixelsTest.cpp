@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenDamage.h"
 #include "platform/ui/Text.h"
+#include "anim/SoldierRig.h"
 #include "render/RenderFixture.h"
 
 namespace rl::test {
@@ -263,13 +264,14 @@ TEST_F(RenderTest, DamageFlashReddensTheEdgesOnly) {
     EXPECT_EQ(hit.At(kWidth / 2, kHeight / 2).r, calm.At(kWidth / 2, kHeight / 2).r);
 }
 
-// A soldier built the way the game builds one: an Animator on an object.
+// A soldier built the way the game builds one: an Animator with the soldier's rig on an object.
 GameObject* AddSoldier(Scene& scene, Vec3 at) {
     GameObject* s = scene.CreateObject("Enemy");
     s->transform().SetPosition(at);
     s->transform().SetEulerAngles({0, 180, 0});
     auto* a = s->AddComponent<Animator>();
     a->defaultState = "run";
+    a->rig = {"rigs/soldier", test::SoldierRig()};
     scene.WakeSubtree(*s);
     return s;
 }
@@ -303,18 +305,23 @@ TEST_F(RenderTest, SkinnedPartsMaterialFlashesTheSoldier) {
     EXPECT_GT(after, before + 150);
 }
 
-TEST_F(RenderTest, VehicleWithAnAnimatorIsNotDrawnAsASoldier) {
+TEST_F(RenderTest, OnlyAnAnimatorWithARigIsDrawnAsABody) {
     AddCamera(*scene);
+    GameObject* ghost = scene->CreateObject("Ghost");  // states, but no body
+    ghost->transform().SetPosition({2, 0, 6});
+    ghost->AddComponent<Animator>()->defaultState = "run";
+    ghost->AddComponent<SkinnedParts>();
     GameObject* jeep = scene->CreateObject("Jeep");
     jeep->transform().SetPosition({0, 0, 6});
     auto* a = jeep->AddComponent<Animator>();
     jeep->AddComponent<MeshRenderer>()->size = {2, 1, 3};
+    scene->WakeSubtree(*ghost);
     scene->WakeSubtree(*jeep);
     Draw();
-    EXPECT_EQ(renderer.stats().instances, 1);
-    jeep->AddComponent<SkinnedParts>();  // asked for explicitly, the body is drawn as well
+    EXPECT_EQ(renderer.stats().instances, 1);  // the jeep's own shape only
+    a->rig = {"rigs/soldier", test::SoldierRig()};  // given a rig, its body is drawn as well
     Draw();
-    EXPECT_EQ(renderer.stats().instances, 1 + static_cast<int>(a->skeleton().size()));
+    EXPECT_EQ(renderer.stats().instances, 1 + static_cast<int>(test::SoldierRig()->skeleton.size()));
 }
 
 TEST_F(RenderTest, SoldiersShareDrawCalls) {

@@ -7,6 +7,7 @@
 
 #include "app/lib/GameRunner.h"
 #include "app/lib/bot/RunAutoplay.h"
+#include "content/ContentFiles.h"
 #include "flow/GameManager.h"
 #include "level/GameLevelData.h"
 #include "platform/log/Log.h"
@@ -119,6 +120,7 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
             std::shared_ptr<const Template> t;
             if (inside) {
                 std::string resourcePath = rel.replace_extension().generic_string();
+                if (ContentFiles::Owns(resourcePath)) return ContentFiles::Check(resources, resourcePath);
                 t = resources.LoadTemplate(resourcePath);
                 if (resourcePath.starts_with("levels/")) GameLevelData::RequireOnRoot(*t);
             } else {

@@ -4,6 +4,7 @@
 #include "flow/GameTypes.h"
 #include "flow/TraceEvents.h"
 #include "level/GameLevelData.h"
+#include "platform/audio/ClipBank.h"
 #include "platform/log/Log.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/resources/TypeRegistry.h"
@@ -33,7 +34,7 @@ GameRunner::GameRunner(RunOptions options) : options_(std::move(options)), rando
     services_.trace = trace_.get();
     services_.resources = resources_.get();
     // Headless runs never open a sound device; the silent backend records what would be heard.
-    audio_ = CreateAudioBackend(options_.headless);
+    audio_ = CreateAudioBackend(options_.headless, ClipBank::LoadFolder(options_.resources, "sounds"));
     services_.audio = audio_.get();
     services_.headless = options_.headless;
     services_.screenWidth = options_.screenWidth;

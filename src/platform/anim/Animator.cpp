@@ -8,10 +8,14 @@
 namespace rl {
 
 RL_REGISTER_COMPONENT(Animator) {
-    t.Field("states", &Animator::states).Field("defaultState", &Animator::defaultState);
+    t.Field("states", &Animator::states).Field("defaultState", &Animator::defaultState).Field("rig", &Animator::rig);
     t.Rule([](Animator& a, LoadContext& ctx) {
         for (auto& s : a.states)
             if (s.empty()) ctx.Fail("states: a state name is empty");
+        if (a.rig)
+            for (auto& s : a.states)
+                if (!a.rig.rig->clips.Find(s))
+                    ctx.Fail("states: \"" + s.substr(0, 60) + "\" has no clip in the rig \"" + a.rig.path.substr(0, 60) + "\"");
         if (!a.defaultState.empty() && !a.Accepts(a.defaultState))
             ctx.Fail("defaultState \"" + a.defaultState.substr(0, 60) + "\" is not one of the states");
     });
@@ -57,7 +61,7 @@ void Animator::CrossFade(const std::string& state, float seconds) {
 
 float Animator::normalizedTime() const {
     if (current_.empty()) return 0.0f;
-    const AnimationClip& clip = clips_->Get(current_);
+    const AnimationClip& clip = clips().Get(current_);
     if (clip.duration() <= 0) return 1.0f;
     float t = stateTime_ / clip.duration();
     return clip.loop() ? t : std::min(t, 1.0f);
@@ -69,19 +73,30 @@ void Animator::SetBody(const Skeleton& skeleton, const ClipLibrary& clips) {
     fromFrozen_ = false;
 }
 
+const Skeleton& Animator::skeleton() const {
+    static const Skeleton none;
+    return skeleton_ ? *skeleton_ : rig ? rig.rig->skeleton : none;
+}
+
+const ClipLibrary& Animator::clips() const {
+    static const ClipLibrary none;
+    return clips_ ? *clips_ : rig ? rig.rig->clips : none;
+}
+
 void Animator::SamplePose(std::vector<PartPose>& out) const {
+    const Skeleton& body = skeleton();
     if (current_.empty()) {
-        skeleton_->RestPose(out);
+        body.RestPose(out);
         return;
     }
-    clips_->Get(current_).Sample(*skeleton_, stateTime_, out);
+    clips().Get(current_).Sample(body, stateTime_, out);
     if (blend_ >= 1.0f) return;
     if (fromFrozen_)
         scratch_ = frozenPose_;
     else if (previous_.empty())
-        skeleton_->RestPose(scratch_);
+        body.RestPose(scratch_);
     else
-        clips_->Get(previous_).Sample(*skeleton_, previousTime_, scratch_);
+        clips().Get(previous_).Sample(body, previousTime_, scratch_);
     for (size_t i = 0; i < out.size() && i < scratch_.size(); ++i) {
         out[i].offset = Lerp(scratch_[i].offset, out[i].offset, blend_);
         out[i].rotation = Quat::Slerp(scratch_[i].rotation, out[i].rotation, blend_);

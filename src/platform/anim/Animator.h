@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/ClipLibrary.h"
+#include "platform/anim/Rig.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/scene/Component.h"
 
@@ -18,6 +19,9 @@ public:
     std::vector<std::string> states;
     // Played when the animator wakes (nothing when empty).
     std::string defaultState;
+    // The body it poses and the clips of its states ("rigs/hero"). Without one the states
+    // still run, but there is no pose to show and nothing is drawn for it.
+    RigRef rig;
 
     void Awake() override;
     void Update(float dt) override;
@@ -41,18 +45,20 @@ public:
     // Called with the new name whenever the current state changes to a different one.
     void SetStateObserver(std::function<void(const std::string&)> observer) { observer_ = std::move(observer); }
 
-    // The body and the clips to pose it with (by default the soldier and the built-in clips);
-    // both must outlive the animator.
+    // The body and the clips to pose it with, in place of the rig's; both must outlive the animator.
     void SetBody(const Skeleton& skeleton, const ClipLibrary& clips);
-    const Skeleton& skeleton() const { return *skeleton_; }
-    const ClipLibrary& clips() const { return *clips_; }
+    // Whether there is a body to pose (a rig or SetBody).
+    bool hasBody() const { return skeleton_ || rig; }
+    // The body (an empty skeleton without one) and the clips (empty without one).
+    const Skeleton& skeleton() const;
+    const ClipLibrary& clips() const;
 
     // Local pose of every part: the previous state's clip blended into the current one by blend().
     void SamplePose(std::vector<PartPose>& out) const;
 
 private:
-    const Skeleton* skeleton_ = &Skeleton::Soldier();
-    const ClipLibrary* clips_ = &ClipLibrary::BuiltIn();
+    const Skeleton* skeleton_ = nullptr;  // set by SetBody, else the rig's
+    const ClipLibrary* clips_ = nullptr;
     std::string current_;
     std::string previous_;
     float blend_ = 1.0f;

@@ -1,149 +1,75 @@
 #include "platform/anim/ClipLibrary.h"
 
+#include "platform/resources/FieldCodec.h"
+#include "platform/resources/Resources.h"
+
 namespace rl {
 
 namespace {
 
-// Pitch (x) below is the one most used: negative swings a hanging limb forward, positive leans
-// the torso forward. Offsets are relative to the part's rest place.
-ClipLibrary BuildSoldierClips() {
-    ClipLibrary lib;
+struct KeyData {
+    float time = 0;
+    Vec3 euler, offset;
+    static void Describe(RecordFields<KeyData>& f) {
+        f.Field("time", &KeyData::time).Field("euler", &KeyData::euler).Field("offset", &KeyData::offset);
+    }
+};
 
-    AnimationClip stand("stand", 2.0f, true);  // at ease, breathing, gun lowered
-    stand.Key(kTorso, 0, {0, 0, 0}).Key(kTorso, 1.0f, {1, 0, 0}, {0, -0.01f, 0});
-    stand.Key(kHead, 0, {0, 0, 0}).Key(kHead, 1.0f, {2, 0, 0});
-    stand.Key(kArmL, 0, {-8, 0, -4}).Key(kArmL, 1.0f, {-10, 0, -5});
-    stand.Key(kArmR, 0, {-20, 0, 4}).Key(kArmR, 1.0f, {-22, 0, 5});
-    lib.Add(stand);
+struct TrackData {
+    std::string part;
+    std::vector<KeyData> keys;
+    static void Describe(RecordFields<TrackData>& f) { f.Field("part", &TrackData::part).Field("keys", &TrackData::keys); }
+};
 
-    AnimationClip run("run", 0.6f, true);  // legs and free arm swing opposite, body bobs
-    run.Key(kTorso, 0, {10, 0, 0}).Key(kTorso, 0.15f, {12, 0, 0}, {0, 0.05f, 0});
-    run.Key(kTorso, 0.3f, {10, 0, 0}).Key(kTorso, 0.45f, {12, 0, 0}, {0, 0.05f, 0});
-    run.Key(kLegL, 0, {-45, 0, 0}).Key(kLegL, 0.3f, {25, 0, 0});
-    run.Key(kLegR, 0, {25, 0, 0}).Key(kLegR, 0.3f, {-45, 0, 0});
-    run.Key(kArmL, 0, {30, 0, -5}).Key(kArmL, 0.3f, {-40, 0, -5});
-    run.Key(kArmR, 0, {-50, 0, 5}).Key(kArmR, 0.3f, {-40, 0, 5});
-    run.Key(kHead, 0, {-8, 0, 0});
-    lib.Add(run);
+struct ClipData {
+    std::string name, note;
+    float duration = 1;
+    bool loop = true;
+    std::vector<TrackData> tracks;
+    static void Describe(RecordFields<ClipData>& f) {
+        f.Field("name", &ClipData::name).Field("note", &ClipData::note).Field("duration", &ClipData::duration);
+        f.Field("loop", &ClipData::loop).Field("tracks", &ClipData::tracks);
+    }
+};
 
-    AnimationClip rope("shengjiang", 1.2f, true);  // hanging on a rope, hand over hand
-    rope.Key(kArmL, 0, {-175, 0, 0}).Key(kArmL, 0.6f, {-150, 0, 0});
-    rope.Key(kArmR, 0, {-150, 0, 0}).Key(kArmR, 0.6f, {-175, 0, 0});
-    rope.Key(kLegL, 0, {-25, 0, 0}).Key(kLegL, 0.6f, {-5, 0, 0});
-    rope.Key(kLegR, 0, {-5, 0, 0}).Key(kLegR, 0.6f, {-25, 0, 0});
-    rope.Key(kHead, 0, {-20, 0, 0});
-    rope.Key(kTorso, 0, {-4, 0, 0}).Key(kTorso, 0.6f, {-4, 0, 0}, {0, 0.04f, 0});
-    lib.Add(rope);
-
-    AnimationClip hiding("hiding", 1.6f, true);  // crouched behind cover, gun at the chest
-    hiding.Key(kTorso, 0, {20, 0, 0}, {0, -0.45f, 0}).Key(kTorso, 0.8f, {22, 0, 0}, {0, -0.46f, 0});
-    hiding.Key(kLegL, 0, {-80, 0, 0});
-    hiding.Key(kLegR, 0, {-70, 0, 0});
-    hiding.Key(kArmL, 0, {-55, 25, 0});
-    hiding.Key(kArmR, 0, {-60, -10, 0});
-    hiding.Key(kHead, 0, {-15, 0, 0});
-    lib.Add(hiding);
-
-    AnimationClip aim("shoot_stand", 1.0f, true);  // standing up out of cover, aiming
-    aim.Key(kTorso, 0, {0, -6, 0});
-    aim.Key(kArmR, 0, {-90, 6, 0}).Key(kArmR, 0.5f, {-88, 6, 0});
-    aim.Key(kArmL, 0, {-84, 24, 0}).Key(kArmL, 0.5f, {-82, 24, 0});
-    aim.Key(kHead, 0, {4, 6, 0});
-    lib.Add(aim);
-
-    AnimationClip firing("shooting", 0.15f, true);  // aimed fire with recoil
-    firing.Key(kTorso, 0, {0, -6, 0}).Key(kTorso, 0.05f, {-3, -6, 0}, {0, 0, -0.03f});
-    firing.Key(kArmR, 0, {-92, 6, 0}).Key(kArmR, 0.05f, {-101, 6, 0});
-    firing.Key(kArmL, 0, {-86, 24, 0}).Key(kArmL, 0.05f, {-95, 24, 0});
-    firing.Key(kHead, 0, {4, 6, 0});
-    lib.Add(firing);
-
-    AnimationClip die1("die01", 0.9f, false);  // thrown onto the back
-    die1.Key(kTorso, 0, {0, 0, 0}).Key(kTorso, 0.45f, {-55, 0, 0}, {0, -0.45f, -0.3f});
-    die1.Key(kTorso, 0.9f, {-88, 0, 0}, {0, -0.8f, -0.6f});
-    die1.Key(kArmL, 0, {-20, 0, 0}).Key(kArmL, 0.9f, {-150, 0, -30});
-    die1.Key(kArmR, 0, {-20, 0, 0}).Key(kArmR, 0.9f, {-140, 0, 30});
-    die1.Key(kHead, 0, {0, 0, 0}).Key(kHead, 0.9f, {-20, 15, 0});
-    die1.Key(kLegL, 0, {0, 0, 0}).Key(kLegL, 0.9f, {-10, 0, -8});
-    lib.Add(die1);
-
-    AnimationClip die2("die02", 1.0f, false);  // falls forward onto the face
-    die2.Key(kTorso, 0, {0, 0, 0}).Key(kTorso, 0.5f, {45, 0, 0}, {0, -0.35f, 0.1f});
-    die2.Key(kTorso, 1.0f, {86, 0, 0}, {0, -0.8f, 0.5f});
-    die2.Key(kArmL, 0, {-20, 0, 0}).Key(kArmL, 1.0f, {-120, 0, -20});
-    die2.Key(kArmR, 0, {-20, 0, 0}).Key(kArmR, 1.0f, {-110, 0, 25});
-    die2.Key(kLegR, 0, {0, 0, 0}).Key(kLegR, 1.0f, {8, 0, 0});
-    die2.Key(kHead, 0, {0, 0, 0}).Key(kHead, 1.0f, {-30, -20, 0});
-    lib.Add(die2);
-
-    AnimationClip die3("die03", 1.2f, false);  // drops to the knees, then topples sideways
-    die3.Key(kTorso, 0, {0, 0, 0}).Key(kTorso, 0.4f, {25, 0, 0}, {0, -0.45f, 0});
-    die3.Key(kTorso, 1.2f, {10, 0, 80}, {0.3f, -0.78f, 0});
-    die3.Key(kLegL, 0, {0, 0, 0}).Key(kLegL, 0.4f, {-80, 0, 0}).Key(kLegL, 1.2f, {-70, 0, 0});
-    die3.Key(kLegR, 0, {0, 0, 0}).Key(kLegR, 0.4f, {-80, 0, 0}).Key(kLegR, 1.2f, {-60, 0, 0});
-    die3.Key(kArmL, 0, {-20, 0, 0}).Key(kArmL, 1.2f, {-30, 0, -60});
-    die3.Key(kArmR, 0, {-20, 0, 0}).Key(kArmR, 0.4f, {10, 0, 0}).Key(kArmR, 1.2f, {-10, 0, 40});
-    die3.Key(kHead, 0, {0, 0, 0}).Key(kHead, 1.2f, {30, 0, -10});
-    lib.Add(die3);
-
-    AnimationClip idle("idle", 2.4f, true);  // player at the ready, looking about
-    idle.Key(kTorso, 0, {3, 0, 0}).Key(kTorso, 1.2f, {3, 0, 0}, {0, -0.012f, 0});
-    idle.Key(kHead, 0, {0, -6, 0}).Key(kHead, 1.2f, {0, 8, 0});
-    idle.Key(kArmR, 0, {-45, 0, 0}).Key(kArmR, 1.2f, {-47, 0, 0});
-    idle.Key(kArmL, 0, {-50, 22, 0}).Key(kArmL, 1.2f, {-52, 22, 0});
-    lib.Add(idle);
-
-    AnimationClip cover("cover", 1.6f, true);  // player on one knee behind cover, gun up
-    cover.Key(kTorso, 0, {10, 0, 5}, {0, -0.5f, 0}).Key(kTorso, 0.8f, {12, 0, 5}, {0, -0.51f, 0});
-    cover.Key(kLegL, 0, {-90, 0, 0});
-    cover.Key(kLegR, 0, {-35, 0, 0});
-    cover.Key(kArmR, 0, {-110, 0, 0});
-    cover.Key(kArmL, 0, {-70, 30, 0});
-    cover.Key(kHead, 0, {-5, 20, 0});
-    lib.Add(cover);
-
-    AnimationClip shoot("shoot", 0.2f, true);  // player firing over cover
-    shoot.Key(kTorso, 0, {0, -8, 0}).Key(kTorso, 0.06f, {-2, -8, 0}, {0, 0, -0.02f});
-    shoot.Key(kArmR, 0, {-90, 8, 0}).Key(kArmR, 0.06f, {-97, 8, 0});
-    shoot.Key(kArmL, 0, {-88, 26, 0}).Key(kArmL, 0.06f, {-94, 26, 0});
-    shoot.Key(kHead, 0, {2, 8, 0});
-    lib.Add(shoot);
-
-    AnimationClip win("win", 0.8f, true);  // arms up, bouncing
-    win.Key(kTorso, 0, {-3, 0, 0}).Key(kTorso, 0.4f, {-6, 0, 0}, {0, 0.12f, 0});
-    win.Key(kArmL, 0, {-170, 0, -15}).Key(kArmL, 0.4f, {-155, 0, -25});
-    win.Key(kArmR, 0, {-160, 0, 15}).Key(kArmR, 0.4f, {-150, 0, 25});
-    win.Key(kHead, 0, {-15, 0, 0});
-    win.Key(kLegL, 0, {0, 0, -6});
-    win.Key(kLegR, 0, {0, 0, 6});
-    lib.Add(win);
-
-    AnimationClip die("die", 1.0f, false);  // player slumps to the knees and forward
-    die.Key(kTorso, 0, {0, 0, 0}).Key(kTorso, 0.5f, {30, 0, 0}, {0, -0.45f, 0.05f});
-    die.Key(kTorso, 1.0f, {82, 0, 0}, {0, -0.72f, 0.35f});
-    die.Key(kLegL, 0, {0, 0, 0}).Key(kLegL, 0.5f, {-85, 0, 0}).Key(kLegL, 1.0f, {5, 0, -4});
-    die.Key(kLegR, 0, {0, 0, 0}).Key(kLegR, 0.5f, {-85, 0, 0}).Key(kLegR, 1.0f, {12, 0, 4});
-    die.Key(kArmL, 0, {-20, 0, 0}).Key(kArmL, 1.0f, {-60, 0, -10});
-    die.Key(kArmR, 0, {-20, 0, 0}).Key(kArmR, 1.0f, {-70, 0, 10});
-    die.Key(kHead, 0, {0, 0, 0}).Key(kHead, 1.0f, {20, 0, 0});
-    lib.Add(die);
-
-    AnimationClip car("standcar", 1.4f, true);  // feet apart on a moving vehicle, both hands on a mounted gun
-    car.Key(kTorso, 0, {10, 0, -2}).Key(kTorso, 0.7f, {10, 0, 2});
-    car.Key(kLegL, 0, {0, 0, -12});
-    car.Key(kLegR, 0, {0, 0, 12});
-    car.Key(kArmL, 0, {-75, -15, 0});
-    car.Key(kArmR, 0, {-75, 15, 0});
-    car.Key(kHead, 0, {-6, 0, 0});
-    lib.Add(car);
-
-    return lib;
-}
+struct ClipFile {
+    std::vector<ClipData> clips;
+    static void Describe(RecordFields<ClipFile>& f) { f.Field("clips", &ClipFile::clips); }
+};
 
 }  // namespace
 
-const ClipLibrary& ClipLibrary::BuiltIn() {
-    static const ClipLibrary lib = BuildSoldierClips();
+ClipLibrary ClipLibrary::Parse(std::string_view text, const std::string& display, const Skeleton* skeleton) {
+    Json j = Resources::ParseJson(text, display);
+    LoadContext ctx;
+    ctx.file = display;
+    ClipFile file;
+    Codec<ClipFile>::Decode(j, file, ctx);
+    ClipLibrary lib;
+    for (size_t c = 0; c < file.clips.size(); ++c) {
+        const ClipData& d = file.clips[c];
+        std::string at = "clips[" + std::to_string(c) + "]";
+        auto fail = [&](const std::string& field, const std::string& what) { throw LoadError(display, at + field, what); };
+        if (d.name.empty()) fail(".name", "a clip needs a name");
+        if (lib.Find(d.name)) fail(".name", "a second clip called \"" + d.name.substr(0, 60) + "\"");
+        if (!(d.duration > 0)) fail(".duration", "must be above 0");
+        AnimationClip clip(d.name, d.duration, d.loop);
+        for (size_t t = 0; t < d.tracks.size(); ++t) {
+            const TrackData& track = d.tracks[t];
+            std::string tat = ".tracks[" + std::to_string(t) + "]";
+            int part = skeleton ? skeleton->Find(track.part) : static_cast<int>(t);
+            if (part < 0) fail(tat + ".part", "no part \"" + track.part.substr(0, 60) + "\" in the rig");
+            if (skeleton && !clip.Track(part).empty()) fail(tat + ".part", "a second track for \"" + track.part.substr(0, 60) + "\"");
+            for (size_t k = 0; k < track.keys.size(); ++k) {
+                const KeyData& key = track.keys[k];
+                std::string kat = tat + ".keys[" + std::to_string(k) + "].time";
+                if (key.time < 0 || key.time > d.duration) fail(kat, "must be from 0 to the clip's duration");
+                if (k > 0 && key.time <= track.keys[k - 1].time) fail(kat, "keys must rise in time");
+                clip.Key(part, key.time, key.euler, key.offset);
+            }
+        }
+        lib.Add(std::move(clip));
+    }
     return lib;
 }
 
@@ -164,7 +90,7 @@ const AnimationClip* ClipLibrary::Find(std::string_view name) const {
 
 const AnimationClip& ClipLibrary::Get(std::string_view name) const {
     if (const AnimationClip* c = Find(name)) return *c;
-    if (const AnimationClip* c = Find("stand")) return *c;
+    if (!clips_.empty()) return clips_.front();
     static const AnimationClip empty;
     return empty;
 }

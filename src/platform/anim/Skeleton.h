@@ -1,4 +1,4 @@
-// Skeleton: a character built from rigid boxes (torso, head, arms, legs, gun), each hung from a joint.
+// Skeleton: a character built from rigid boxes, each hung from a joint of its parent part.
 #pragma once
 
 #include <string>
@@ -26,17 +26,11 @@ struct Bone {
     Vec3 boxSize;
 };
 
-// Bone indexes of the soldier skeleton, which every built-in clip animates.
-enum SoldierBone : int { kTorso, kHead, kArmL, kArmR, kLegL, kLegR, kGun, kSoldierBoneCount };
-
 class Skeleton {
 public:
     Skeleton() = default;
     // Parents must come before their children; throws std::invalid_argument otherwise.
     explicit Skeleton(std::vector<Bone> bones);
-
-    // The shared soldier body used by players and enemies alike.
-    static const Skeleton& Soldier();
 
     const std::vector<Bone>& parts() const { return bones_; }
     size_t size() const { return bones_.size(); }

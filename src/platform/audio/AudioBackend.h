@@ -52,7 +52,7 @@ public:
 };
 
 // The backend for a run: silent when `headless`, else the default OpenAL device, falling back
-// to silent (quietly) when the machine has no audio output. `clips` null: the game's bank.
+// to silent (quietly) when the machine has no audio output. `clips` null: an empty bank.
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless, std::shared_ptr<const ClipBank> clips = nullptr);
 
 }  // namespace rl

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/GameSounds.h"
+#include "platform/audio/ClipBank.h"
+#include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
@@ -19,7 +20,12 @@ RL_REGISTER_COMPONENT(AudioSource) {
         .Op("Stop", &AudioSource::Stop);
     t.Rule([](AudioSource& s, LoadContext& ctx) {
         if (s.volume < 0 || s.volume > 1) ctx.Fail("volume must be from 0 to 1");
-        if (!s.clip.empty() && !GameSounds::IsName(s.clip)) ctx.Fail("unknown sound clip \"" + s.clip.substr(0, 60) + "\"");
+        // A clip name is the resource path of its recipe ("sounds/shot_rifle" is resources/sounds/shot_rifle.json).
+        if (!s.clip.empty() && ctx.resources) try {
+                ctx.resources->Resolve(ClipBank::Key(s.clip), ".json", ctx.file);
+            } catch (const LoadError&) {
+                ctx.Fail("unknown sound clip \"" + s.clip.substr(0, 60) + "\"");
+            }
         if (s.clip.empty() && s.playOnAwake) ctx.Fail("playOnAwake needs a clip");
     });
 }

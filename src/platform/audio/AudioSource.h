@@ -1,4 +1,4 @@
-// AudioSource: a sound owned by an object (music, an engine, a gun), started, restarted and stopped by the game.
+// AudioSource: a sound owned by an object (music, an engine, a weapon), started, restarted and stopped by the game.
 #pragma once
 
 #include <string>

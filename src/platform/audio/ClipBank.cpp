@@ -1,16 +1,29 @@
 #include "platform/audio/ClipBank.h"
 
-#include "platform/audio/GameSounds.h"
+#include <algorithm>
+
 #include "platform/log/Log.h"
+#include "platform/resources/LoadError.h"
 
 namespace rl {
 
-std::shared_ptr<const ClipBank> ClipBank::Game() {
-    static const std::shared_ptr<const ClipBank> bank = [] {
-        auto b = std::make_shared<ClipBank>();
-        GameSounds::AddTo(*b);
-        return std::shared_ptr<const ClipBank>(std::move(b));
-    }();
+namespace fs = std::filesystem;
+
+std::shared_ptr<ClipBank> ClipBank::LoadFolder(const fs::path& root, const std::string& folder) {
+    auto bank = std::make_shared<ClipBank>();
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto& entry : fs::recursive_directory_iterator(root / folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::string name = fs::path(folder / fs::relative(file, root / folder, ec)).replace_extension().generic_string();
+        try {
+            bank->AddRecipe(name, SoundRecipe::Load(file, "resources/" + name + ".json"));
+        } catch (const LoadError& e) {
+            LogError(e.what());
+        }
+    }
     return bank;
 }
 
@@ -25,23 +38,48 @@ std::string ClipBank::Key(std::string_view name) {
 
 void ClipBank::Add(AudioClip clip) {
     std::string key = Key(clip.name());
-    clips_.insert_or_assign(std::move(key), std::move(clip));
+    clips_.insert_or_assign(std::move(key), Entry{std::nullopt, std::make_unique<AudioClip>(std::move(clip))});
 }
 
-const AudioClip* ClipBank::Find(std::string_view name) const {
+void ClipBank::AddRecipe(std::string_view name, SoundRecipe recipe) {
+    clips_.insert_or_assign(Key(name), Entry{std::move(recipe), nullptr});
+}
+
+const ClipBank::Entry* ClipBank::Lookup(std::string_view name) const {
     if (auto it = clips_.find(Key(name)); it != clips_.end()) return &it->second;
-    std::lock_guard lock(reportedMutex_);
+    std::lock_guard lock(mutex_);
     if (reported_.emplace(name).second)
         LogError("unknown sound clip \"" + std::string(name.substr(0, 80)) + "\" plays silence");
     return nullptr;
+}
+
+const AudioClip* ClipBank::Find(std::string_view name) const {
+    const Entry* e = Lookup(name);
+    if (!e) return nullptr;
+    std::lock_guard lock(mutex_);
+    if (!e->clip) e->clip = std::make_unique<AudioClip>(e->recipe->Render(Key(name)));
+    return e->clip.get();
+}
+
+std::optional<float> ClipBank::Duration(std::string_view name) const {
+    const Entry* e = Lookup(name);
+    if (!e) return std::nullopt;
+    return e->recipe ? e->recipe->Duration() : e->clip->duration();
 }
 
 bool ClipBank::Contains(std::string_view name) const { return clips_.find(Key(name)) != clips_.end(); }
 
 std::vector<std::string> ClipBank::Names() const {
     std::vector<std::string> names;
-    for (auto& [key, clip] : clips_) names.push_back(key);
+    for (auto& [key, entry] : clips_) names.push_back(key);
     return names;
+}
+
+size_t ClipBank::renderedCount() const {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (auto& [key, e] : clips_) n += e.recipe && e.clip ? 1 : 0;
+    return n;
 }
 
 }  // namespace rl

@@ -1,15 +1,18 @@
-// ClipBank: the sounds of a run by name ("sounds/shot_rifle"); the game's bank is synthesised once at start-up.
+// ClipBank: the sounds of a run by name ("sounds/shot_rifle"): ready clips, and recipes synthesised the first time a clip's samples are asked for.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundRecipe.h"
 
 namespace rl {
 
@@ -17,22 +20,39 @@ class ClipBank {
 public:
     ClipBank() = default;
 
-    // The game's sounds (see GameSounds), built on first use and shared by every backend.
-    static std::shared_ptr<const ClipBank> Game();
+    // The recipes of every .json file under <root>/<folder>, named by resource path without the
+    // extension (<root>/sounds/shot.json is "sounds/shot"). Nothing is synthesised here. A file
+    // that does not load is reported in one line and left out; `ridgeline check` names it too.
+    static std::shared_ptr<ClipBank> LoadFolder(const std::filesystem::path& root, const std::string& folder);
     // Lookup key of a clip name: a trailing ".wav", ".ogg" or ".mp3" is dropped, so data may
     // name "sounds/shot_rifle.wav" or "sounds/shot_rifle".
     static std::string Key(std::string_view name);
 
-    // Adds or replaces a clip under its name's key.
+    // Adds or replaces a ready clip under its name's key.
     void Add(AudioClip clip);
-    // The clip called `name`, or nullptr: an unknown name plays silence and is reported once.
+    // Adds or replaces a recipe under the key of `name`; its samples are made on first Find.
+    void AddRecipe(std::string_view name, SoundRecipe recipe);
+
+    // The clip called `name` with its samples (a recipe is synthesised now, once), or nullptr:
+    // an unknown name plays silence and is reported once.
     const AudioClip* Find(std::string_view name) const;
+    // Length of the clip in seconds without synthesising it; nullopt (reported once) when unknown.
+    std::optional<float> Duration(std::string_view name) const;
     bool Contains(std::string_view name) const;
     std::vector<std::string> Names() const;
+    // How many recipes have been synthesised so far.
+    size_t renderedCount() const;
 
 private:
-    std::map<std::string, AudioClip, std::less<>> clips_;
-    mutable std::mutex reportedMutex_;
+    struct Entry {
+        std::optional<SoundRecipe> recipe;
+        mutable std::unique_ptr<AudioClip> clip;  // stays put once made: Find hands out pointers to it
+    };
+    const Entry* Lookup(std::string_view name) const;
+
+    std::map<std::string, Entry, std::less<>> clips_;
+    // Guards the synthesis of recipes and the report of unknown names: a device backend may ask from its own thread.
+    mutable std::mutex mutex_;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -184,7 +184,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDefault(std::shared_
         setenv("ALSOFT_DRIVERS", drivers.c_str(), 0);
     }
     auto impl = std::make_unique<Impl>();
-    impl->clips = clips ? std::move(clips) : ClipBank::Game();
+    impl->clips = clips ? std::move(clips) : std::make_shared<const ClipBank>();
     impl->device = alcOpenDevice(nullptr);
     if (!impl->device) return nullptr;
     impl->context = alcCreateContext(impl->device, nullptr);
@@ -202,7 +202,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(std::shared
     if (!open || !supported || !render) return nullptr;
 
     auto impl = std::make_unique<Impl>();
-    impl->clips = clips ? std::move(clips) : ClipBank::Game();
+    impl->clips = clips ? std::move(clips) : std::make_shared<const ClipBank>();
     impl->loopback = true;
     impl->render = render;
     impl->device = open(nullptr);

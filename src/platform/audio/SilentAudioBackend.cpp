@@ -7,7 +7,7 @@
 namespace rl {
 
 SilentAudioBackend::SilentAudioBackend(std::shared_ptr<const ClipBank> clips)
-    : clips_(clips ? std::move(clips) : ClipBank::Game()) {}
+    : clips_(clips ? std::move(clips) : std::make_shared<const ClipBank>()) {}
 
 void SilentAudioBackend::Record(AudioEvent e) {
     if (events_.size() >= kRecordLimit) {
@@ -32,8 +32,9 @@ const SilentAudioBackend::Voice* SilentAudioBackend::FindVoice(VoiceId id) const
 VoiceId SilentAudioBackend::Play(const PlayRequest& request) {
     AudioEvent e{AudioEvent::Kind::Play, 0, request};
     e.request.volume = std::clamp(request.volume, 0.0f, 1.0f);
-    const AudioClip* clip = clips_->Find(request.clip);
-    if (clip && (request.loop || clip->duration() > 0)) {
+    // Only the clip's length matters here: nothing is synthesised for a run nobody hears.
+    std::optional<float> duration = clips_->Duration(request.clip);
+    if (duration && (request.loop || *duration > 0)) {
         e.voice = next_++;
         if (next_ == 0) next_ = 1;
         if (voices_.size() >= kVoiceLimit) {
@@ -41,7 +42,7 @@ VoiceId SilentAudioBackend::Play(const PlayRequest& request) {
             auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
             voices_.erase(oldest != voices_.end() ? oldest : voices_.begin());
         }
-        voices_.push_back({e.voice, clip->duration(), request.loop, request.position, e.request.volume});
+        voices_.push_back({e.voice, *duration, request.loop, request.position, e.request.volume});
     }
     VoiceId id = e.voice;
     Record(std::move(e));

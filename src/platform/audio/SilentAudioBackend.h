@@ -25,6 +25,7 @@ public:
     // Voices held at once; past it the oldest one that would end by itself gives way.
     static constexpr size_t kVoiceLimit = 1024;
 
+    // `clips` null: an empty bank, so every clip is unknown.
     explicit SilentAudioBackend(std::shared_ptr<const ClipBank> clips = nullptr);
 
     VoiceId Play(const PlayRequest& request) override;

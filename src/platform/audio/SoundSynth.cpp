@@ -17,9 +17,12 @@ float PoleFor(float hz, int rate) {
 
 }  // namespace
 
+size_t SoundSynth::SampleCount(float seconds, int sampleRate) {
+    return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f);
+}
+
 SoundSynth::SoundSynth(float seconds, uint32_t seed, int sampleRate)
-    : rate_(sampleRate), state_(seed ? seed : 0x9e3779b9u),
-      buf_(static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate) + 0.5f), 0.0f) {}
+    : rate_(sampleRate), state_(seed ? seed : 0x9e3779b9u), buf_(SampleCount(seconds, sampleRate), 0.0f) {}
 
 float SoundSynth::Rand() {
     // xorshift32

@@ -248,14 +248,11 @@ void Renderer::CollectWorld(Scene& scene) {
     auto& parts = frame_.parts;
     auto box = static_cast<size_t>(MeshShape::Box);
     for (Animator* a : animators) {
-        if (!a->isActiveAndEnabled()) continue;
+        // Only an animator with a rig has a body to draw; any other shape draws itself.
+        if (!a->isActiveAndEnabled() || !a->hasBody()) continue;
         const SkinnedParts* look = a->gameObject().GetComponent<SkinnedParts>();
         if (look && !look->isActiveAndEnabled()) continue;  // a hidden body
-        if (!look) {
-            // A vehicle may animate with a shape of its own: only a bare Animator means a soldier.
-            if (a->gameObject().GetComponent<MeshRenderer>()) continue;
-            look = &DefaultLook();
-        }
+        if (!look) look = &DefaultLook();
         SkinnedParts::PoseBoxes(*a, a->transform(), parts);
         const Material& mat = look->material();
         Color emission = mat.EffectiveEmission();

@@ -1,4 +1,4 @@
-// Renderer: draws a scene with OpenGL ES 3.0 — lit instanced shapes, posed soldiers, flattened shadows, effects, then widgets and overlays.
+// Renderer: draws a scene with OpenGL ES 3.0 — lit instanced shapes, posed characters, flattened shadows, effects, then widgets and overlays.
 #pragma once
 
 #include <array>
@@ -35,7 +35,7 @@ class TrailRenderer;
 // What the last frame cost.
 struct RenderStats {
     int drawCalls = 0;
-    int instances = 0;   // shapes and soldier parts drawn
+    int instances = 0;   // shapes and character parts drawn
     int triangles = 0;
     int effectQuads = 0;  // particles, decals and tracer segments
     int widgets = 0;

@@ -32,9 +32,8 @@ public:
         Mat4 model;  // unit box -> world
         int index;   // skeleton part
     };
-    // World transform of every part's box for the animator's current pose. An object with an
-    // Animator and no SkinnedParts is drawn the same way in the default colours, unless it has a
-    // MeshRenderer of its own (a vehicle).
+    // World transform of every part's box for the animator's current pose. An object whose
+    // Animator has a rig and no SkinnedParts is drawn the same way in the default colours.
     static void PoseBoxes(const Animator& animator, const Transform& at, std::vector<BoneBox>& out);
 
 private:

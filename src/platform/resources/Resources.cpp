@@ -135,6 +135,8 @@ fs::path Resources::Resolve(std::string_view resourcePath, std::string_view exte
     return canon;
 }
 
+std::string Resources::ReadText(const fs::path& file, const std::string& display) { return ReadFile(file, display); }
+
 Json Resources::ParseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
     if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos)

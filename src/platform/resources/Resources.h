@@ -53,6 +53,8 @@ public:
     GameObject* Instantiate(Scene& scene, const Template& tmpl, GameObject* parent = nullptr,
                             const std::optional<Vec3>& position = {}, const std::optional<Quat>& rotation = {});
 
+    // The text of a data file within the size limit; throws LoadError naming `display`.
+    static std::string ReadText(const std::filesystem::path& file, const std::string& display);
     // Parses JSON text of a data file with the size and depth limits; throws LoadError naming `file`.
     static nlohmann::json ParseJson(std::string_view text, const std::string& file);
     // Parses a template's object tree (no field values decoded). Throws LoadError.
