@@ -10,14 +10,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shop/ShopMenu.h"
+#include "support/TempDir.h"
 
 using namespace rl;
 
 namespace {
 
-// A shop of eight guns numbered 0..7 priced 100 × number, on a screen that starts hidden.
+// A shop of eight guns numbered 0..7 priced 100 × number, on a screen that starts hidden, over a
+// store on disk.
 struct ShopFixture {
-    SettingsStore store;
+    test::TempDir dir;
+    SettingsStore store{dir.path() / "settings.json"};
     std::unique_ptr<Scene> scene;
     GameObject* screen = nullptr;
     ShopMenu* shop = nullptr;
@@ -257,4 +260,31 @@ TEST(ShopMenu, ASelectionBeyondTheListStopsWithoutChanges) {
     EXPECT_THROW(f.shop->SelectGun(8), DataFault);
     EXPECT_EQ(f.Selected(), 2);
     EXPECT_EQ(f.shop->currentGunIndex, 2);
+}
+
+// Each shop event stores its keys in one durable write: no kill can take the coins without the
+// gun, or leave a mark without its slot.
+TEST(ShopMenu, EachShopEventIsOneDurableWrite) {
+    ShopFixture f(Owned({4}, 900));
+    f.Open();
+    int durable = 0;
+    f.store.SetWriteHook([&] { ++durable; });
+    struct Step {
+        const char* name;
+        void (*act)(ShopFixture&);
+        int writes;
+    };
+    for (const Step& s : {Step{"buy", [](ShopFixture& f) { f.shop->SelectGun(3); f.shop->UnlockGun(); }, 1},
+                          Step{"buy without the coins", [](ShopFixture& f) { f.shop->SelectGun(7); f.shop->UnlockGun(); }, 0},
+                          Step{"equip", [](ShopFixture& f) { f.Equip(4); }, 1},
+                          Step{"equip another", [](ShopFixture& f) { f.Equip(3); }, 1},
+                          Step{"unequip", [](ShopFixture& f) { f.Equip(4); }, 1}}) {
+        SCOPED_TRACE(s.name);
+        durable = 0;
+        s.act(f);
+        EXPECT_EQ(durable, s.writes);
+        EXPECT_EQ(SettingsStore(f.store.File()).All(), f.store.All());
+    }
+    EXPECT_EQ(f.Slots(), (std::vector<int>{0, 3, 0, 0}));
+    EXPECT_EQ(f.store.GetInt("Coin"), 600);
 }
