@@ -118,29 +118,36 @@ void GameMenu::SelectWeapon(int index) {
     Game().player->shootController->SwitchWeapon(chosen.index);
 }
 
-void GameMenu::TakeSupply(const TemplateRef& effect) {
+bool GameMenu::TakeSupply(const TemplateRef& effect) {
     GameManager& gm = Game();
+    // Only a living soldier at a stop takes supplies. Anywhere else the supply step would put the
+    // game into cover: back into play after a win, a soldier at 0 hit points fighting on during
+    // the loss sequence, the fight started under the start panel.
+    using S = GameManager::GAME_STATE;
+    S state = gm.currentGameState;
+    if (state != S::SUPPLY && state != S::COVER && state != S::SHOOTING) return false;
     if (effect) {
         if (Resources* res = scene().services().resources)
             res->Instantiate(scene(), *effect.tmpl, nullptr, gm.player->transform().position(), Quat::Identity());
     }
     AudioManager::instance->supply->Play();
     ShowSupply(false);
+    return true;
 }
 
 void GameMenu::GetCoin() {
-    TakeSupply(coinEffect);
+    if (!TakeSupply(coinEffect)) return;
     Game().AddBonusCoin(20);
     Game().ShowCoinUI();
 }
 
 void GameMenu::GetHat() {
-    TakeSupply(hatEffect);
+    if (!TakeSupply(hatEffect)) return;
     Game().player->GetHat();
 }
 
 void GameMenu::GetShield() {
-    TakeSupply(shieldEffect);
+    if (!TakeSupply(shieldEffect)) return;
     Game().player->GetShield();
 }
 
