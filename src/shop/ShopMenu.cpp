@@ -114,7 +114,12 @@ int ShopMenu::CheckRemainSlotGun() const { return kSlotCount - static_cast<int>(
 
 void ShopMenu::UpdateGunSlotText() { slotText->text = std::to_string(kSlotCount - CheckRemainSlotGun()) + "/4"; }
 
-void ShopMenu::LoadSlotData() { rl::LoadSlotData(Store(), gunSlotData); }
+void ShopMenu::LoadSlotData() {
+    // Only numbers of guns on offer count; anything else in the store is an empty slot.
+    rl::LoadSlotData(Store(), gunSlotData, [this](int gun) {
+        return std::any_of(itemList.begin(), itemList.end(), [gun](const ShopItem& item) { return item.index == gun; });
+    });
+}
 
 void ShopMenu::SaveSlot() { rl::SaveSlot(Store(), gunSlotData); }
 

@@ -86,13 +86,17 @@ void GameMenu::LoadWeaponSupply() {
     // shown or hidden anew, so a stop never shows stale or duplicated guns.
     SettingsStore* store = scene().services().store;
     if (!store) throw DataFault("no settings store");
+    // A gun number is a position in the soldier's weapon list; a stored number outside it is an
+    // empty slot, so the stop never arms a gun that does not exist.
+    const auto& weapons = Game().player->shootController->weaponsResource;
+    const IsGun isGun = [&](int gun) { return gun >= 0 && gun < static_cast<int>(weapons.size()); };
     gunSlotData.clear();
-    LoadSlotData(*store, gunSlotData);
+    LoadSlotData(*store, gunSlotData, isGun);
     SupplyManager& supply = *Game().supplyManager;
     for (size_t i = 0; i < weaponSlotList.size(); ++i) {
         WeaponSlot& slot = weaponSlotList[i];
         if (i < gunSlotData.size()) {
-            slot.index = At(supply.slot, static_cast<long long>(i));
+            slot.index = SlotGun(At(supply.slot, static_cast<long long>(i)), isGun);
             slot.item->SetActive(true);
             SetWeaponSlot(slot.index, slot);
         } else {

@@ -288,3 +288,30 @@ TEST(ShopMenu, EachShopEventIsOneDurableWrite) {
     EXPECT_EQ(f.Slots(), (std::vector<int>{0, 3, 0, 0}));
     EXPECT_EQ(f.store.GetInt("Coin"), 600);
 }
+
+// Hand-edited slot values that name no gun on offer are empty slots: they take no place in the
+// list and the next save rewrites the keys compactly.
+TEST(ShopMenu, StoredNumbersOfNoGunAreEmptySlots) {
+    struct Case {
+        const char* name;
+        SettingsStore::Values stored;
+        std::vector<int> list;
+    };
+    for (const Case& c : {Case{"negative", {{"Slot1", -1}, {"Slot2", 5}}, {0, 5}},
+                          Case{"lowest", {{"Slot1", INT32_MIN}}, {0}},
+                          Case{"past the list", {{"Slot1", 8}, {"Slot2", 2}, {"Slot3", 5}}, {0, 2, 5}},
+                          Case{"first slot", {{"Slot0", -3}, {"Slot1", 2}}, {0, 2}}}) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::Values stored = Owned({2, 4, 5});
+        stored.insert(c.stored.begin(), c.stored.end());
+        ShopFixture f(stored);
+        f.Open();
+        EXPECT_EQ(f.shop->gunSlotData, c.list);
+        EXPECT_EQ(f.shop->slotText->text, std::to_string(c.list.size()) + "/4");
+        f.Equip(4);
+        std::vector<int> expect = c.list;
+        expect.push_back(4);
+        expect.resize(4, 0);
+        EXPECT_EQ(f.Slots(), expect);
+    }
+}
