@@ -228,6 +228,17 @@ TEST(ShopMenu, TheDefaultGunCannotBeTakenOut) {
     }
 }
 
+TEST(ShopMenu, ForcingTheDefaultGunDoesNotListItTwice) {
+    ShopFixture f(Owned({4}));
+    f.Open();
+    f.shop->ForceEquip();  // the default gun is selected and three slots are free
+    EXPECT_EQ(f.shop->gunSlotData, std::vector<int>{0});
+    EXPECT_EQ(f.shop->slotText->text, "1/4");
+    EXPECT_FALSE(f.store.HasKey("GunEquip0"));
+    f.Equip(4);
+    EXPECT_EQ(f.Slots(), (std::vector<int>{0, 4, 0, 0}));
+}
+
 TEST(ShopMenu, ForceEquipMarksWithoutSaving) {
     ShopFixture f(Owned({2, 4}));
     f.Open();
