@@ -9,6 +9,7 @@
 #include <atomic>
 #include <new>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -48,6 +49,30 @@ struct Shared {
     ::_exit(0);
 }
 
+// Runs `writer` (which never returns) in a child process and kills it once it has completed a
+// random number of writes, up to `maxWaitFor`, plus a random pause; `done` receives the writes
+// that had returned by then.
+void KillAtRandomMoment(Shared* shared, std::mt19937& rng, int64_t maxWaitFor, const std::function<void()>& writer,
+                        int64_t& done) {
+    shared->completed.store(0);
+    const int64_t waitFor = std::uniform_int_distribution<int64_t>(0, maxWaitFor)(rng);
+    const auto extra = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng));
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) writer();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (shared->completed.load() < waitFor && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(extra);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended early, status " << status;
+    done = shared->completed.load();
+}
+
 TEST(SettingsStoreDurability, KilledWriterLeavesLastOrNextState) {
     test::TempDir dir;
     const fs::path file = dir / "settings.json";
@@ -62,24 +87,9 @@ TEST(SettingsStoreDurability, KilledWriterLeavesLastOrNextState) {
     constexpr int kRounds = 20;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        shared->completed.store(0);
-        const int64_t waitFor = std::uniform_int_distribution<int64_t>(0, 40)(rng);
-        const auto extra = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng));
-
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) RunWriter(file, round, shared);
-
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (shared->completed.load() < waitFor && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(extra);
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended early, status " << status;
-
-        const int64_t done = shared->completed.load();
+        int64_t done = 0;
+        KillAtRandomMoment(shared, rng, 40, [&] { RunWriter(file, round, shared); }, done);
+        if (HasFatalFailure()) return;
         totalWrites += done;
         midStreamKills += done > 0;
 
@@ -137,20 +147,9 @@ TEST(SettingsStoreDurability, KilledWinLeavesCoinsAndLevelThatBelongTogether) {
     constexpr int kRounds = 20;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        shared->completed.store(0);
-        const int64_t waitFor = std::uniform_int_distribution<int64_t>(0, 20)(rng);
-        const auto extra = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(rng));
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) RunWinner(file, shared);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (shared->completed.load() < waitFor && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(extra);
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        const int64_t done = shared->completed.load();
+        int64_t done = 0;
+        KillAtRandomMoment(shared, rng, 20, [&] { RunWinner(file, shared); }, done);
+        if (HasFatalFailure()) return;
         midStreamKills += done > 0;
 
         // The states the game passed through are (k × reward, 1 + k) for k wins so far.
