@@ -186,8 +186,13 @@ Routine GameManager::ShowWin() {
     player->WinAnimation();
     co_await WaitSeconds(2);
     uiManager->ShowWin();
-    AddBonusCoin(levelData->reward);
-    Store(scene()).SetInt(keys::kCurrentLevel, GetCurrentLevel() + 1);
+    {
+        // The reward and the next level are one durable write: a kill between two writes would
+        // replay the level with its reward already paid.
+        SettingsStore::Batch progress(Store(scene()));
+        AddBonusCoin(levelData->reward);
+        Store(scene()).SetInt(keys::kCurrentLevel, GetCurrentLevel() + 1);
+    }
 }
 
 void GameManager::GameOver() {

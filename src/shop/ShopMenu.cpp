@@ -48,6 +48,8 @@ void ShopMenu::UnlockGun() {
     ShopItem& item = At(itemList, currentGunIndex);
     int balance = store.GetInt(keys::kCoin);
     if (balance < item.price) return;
+    // Payment and ownership are stored together, so no kill can take the coins without the gun.
+    SettingsStore::Batch purchase(store);
     store.SetInt(keys::kCoin, balance - item.price);
     UpdateCoinText();
     item.SetUnlock(store, 1);
@@ -60,6 +62,8 @@ void ShopMenu::EquipGun() {
     if (currentGunIndex == 0) return;
     SettingsStore& store = Store();
     ShopItem& item = At(itemList, currentGunIndex);
+    // The mark and the slot keys are one write: a stored list never disagrees with the marks.
+    SettingsStore::Batch equip(store);
     ShowEquipButton(true);
     if (item.Equip(store) != 0) {
         item.SetEquip(store, 0);
@@ -110,7 +114,12 @@ int ShopMenu::CheckRemainSlotGun() const { return kSlotCount - static_cast<int>(
 
 void ShopMenu::UpdateGunSlotText() { slotText->text = std::to_string(kSlotCount - CheckRemainSlotGun()) + "/4"; }
 
-void ShopMenu::LoadSlotData() { rl::LoadSlotData(Store(), gunSlotData); }
+void ShopMenu::LoadSlotData() {
+    // Only numbers of guns on offer count; anything else in the store is an empty slot.
+    rl::LoadSlotData(Store(), gunSlotData, [this](int gun) {
+        return std::any_of(itemList.begin(), itemList.end(), [gun](const ShopItem& item) { return item.index == gun; });
+    });
+}
 
 void ShopMenu::SaveSlot() { rl::SaveSlot(Store(), gunSlotData); }
 

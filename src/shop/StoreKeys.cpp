@@ -1,23 +1,25 @@
 #include "shop/StoreKeys.h"
 
-#include <cassert>
 #include <cstdint>
 #include <limits>
 
+#include "platform/scene/Object.h"
 #include "platform/store/SettingsStore.h"
 
 namespace rl {
 
 std::string keys::Indexed(std::string_view prefix, int index) {
-    assert(index >= 0 && "indexed store keys take a non-negative number");
-    return std::string(prefix) + std::to_string(index < 0 ? 0 : index);
+    if (index < 0) throw DataFault("store key " + std::string(prefix) + " with the negative number " + std::to_string(index));
+    return std::string(prefix) + std::to_string(index);
 }
 
-void LoadSlotData(const SettingsStore& store, std::vector<int>& gunSlotData) {
-    gunSlotData.push_back(store.GetInt(keys::Indexed(keys::kSlotPrefix, 0)));
+int SlotGun(int stored, const IsGun& isGun) { return isGun(stored) ? stored : 0; }
+
+void LoadSlotData(const SettingsStore& store, std::vector<int>& gunSlotData, const IsGun& isGun) {
+    gunSlotData.push_back(SlotGun(store.GetInt(keys::Indexed(keys::kSlotPrefix, 0)), isGun));
     for (int i = 1; i <= 3; ++i) {
-        int v = store.GetInt(keys::Indexed(keys::kSlotPrefix, i));
-        if (v != 0) gunSlotData.push_back(v);
+        int gun = SlotGun(store.GetInt(keys::Indexed(keys::kSlotPrefix, i)), isGun);
+        if (gun != 0) gunSlotData.push_back(gun);
     }
 }
 

@@ -86,13 +86,17 @@ void GameMenu::LoadWeaponSupply() {
     // shown or hidden anew, so a stop never shows stale or duplicated guns.
     SettingsStore* store = scene().services().store;
     if (!store) throw DataFault("no settings store");
+    // A gun number is a position in the soldier's weapon list; a stored number outside it is an
+    // empty slot, so the stop never arms a gun that does not exist.
+    const auto& weapons = Game().player->shootController->weaponsResource;
+    const IsGun isGun = [&](int gun) { return gun >= 0 && gun < static_cast<int>(weapons.size()); };
     gunSlotData.clear();
-    LoadSlotData(*store, gunSlotData);
+    LoadSlotData(*store, gunSlotData, isGun);
     SupplyManager& supply = *Game().supplyManager;
     for (size_t i = 0; i < weaponSlotList.size(); ++i) {
         WeaponSlot& slot = weaponSlotList[i];
         if (i < gunSlotData.size()) {
-            slot.index = At(supply.slot, static_cast<long long>(i));
+            slot.index = SlotGun(At(supply.slot, static_cast<long long>(i)), isGun);
             slot.item->SetActive(true);
             SetWeaponSlot(slot.index, slot);
         } else {
@@ -118,29 +122,36 @@ void GameMenu::SelectWeapon(int index) {
     Game().player->shootController->SwitchWeapon(chosen.index);
 }
 
-void GameMenu::TakeSupply(const TemplateRef& effect) {
+bool GameMenu::TakeSupply(const TemplateRef& effect) {
     GameManager& gm = Game();
+    // Only a living soldier at a stop takes supplies. Anywhere else the supply step would put the
+    // game into cover: back into play after a win, a soldier at 0 hit points fighting on during
+    // the loss sequence, the fight started under the start panel.
+    using S = GameManager::GAME_STATE;
+    S state = gm.currentGameState;
+    if (state != S::SUPPLY && state != S::COVER && state != S::SHOOTING) return false;
     if (effect) {
         if (Resources* res = scene().services().resources)
             res->Instantiate(scene(), *effect.tmpl, nullptr, gm.player->transform().position(), Quat::Identity());
     }
     AudioManager::instance->supply->Play();
     ShowSupply(false);
+    return true;
 }
 
 void GameMenu::GetCoin() {
-    TakeSupply(coinEffect);
+    if (!TakeSupply(coinEffect)) return;
     Game().AddBonusCoin(20);
     Game().ShowCoinUI();
 }
 
 void GameMenu::GetHat() {
-    TakeSupply(hatEffect);
+    if (!TakeSupply(hatEffect)) return;
     Game().player->GetHat();
 }
 
 void GameMenu::GetShield() {
-    TakeSupply(shieldEffect);
+    if (!TakeSupply(shieldEffect)) return;
     Game().player->GetShield();
 }
 

@@ -80,7 +80,8 @@ private:
     Routine BlinkHPColor();
     Routine HideGuidePanel();
     void SetWeaponSlot(int value, WeaponSlot& slot);
-    void TakeSupply(const TemplateRef& effect);
+    // The common part of a supply pick; false (and nothing done) when no pick can be taken now.
+    bool TakeSupply(const TemplateRef& effect);
 };
 
 }  // namespace rl

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/GameManager.h"
+#include "level/GameLevelData.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "support/RunFixture.h"
 
@@ -104,4 +106,25 @@ TEST(GameManager, ASegmentWithoutEnemiesShowsFull) {
     f.runner->RunTo(1);
     auto* fill = f.runner->scene()->FindByName("Segment0")->transform().Find("Fill")->gameObject().GetComponent<Image>();
     EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+}
+
+// The reward and the next level number are stored by one durable write, so a kill cannot leave
+// the reward paid with the level still to play.
+TEST(GameManager, AWinStoresRewardAndLevelInOneWrite) {
+    RunFixture f;
+    f.WriteStore(R"({"Coin": 40, "Guide": 1})");
+    f.Start("10 call GameManager.GameWin\n");
+    std::vector<SettingsStore::Values> onDisk;
+    f.runner->store().SetWriteHook([&] { onDisk.push_back(SettingsStore(f.runner->store().File()).All()); });
+    f.runner->RunTo(200);
+    int reward = GameManager::instance->levelData->reward;
+    ASSERT_GT(reward, 0);
+    ASSERT_EQ(onDisk.size(), 1u);
+    EXPECT_EQ(onDisk[0], (SettingsStore::Values{{"Coin", 40 + reward}, {"CurrentLevel", 2}, {"Guide", 1}}));
+    // The trace still shows one store event per key, in order, at the frame of the write.
+    auto stores = EventsOf(f.Trace(), "store");
+    ASSERT_EQ(stores.size(), 2u);
+    EXPECT_EQ(stores[0]["key"], "Coin");
+    EXPECT_EQ(stores[1]["key"], "CurrentLevel");
+    EXPECT_EQ(stores[0]["frame"], stores[1]["frame"]);
 }

@@ -102,3 +102,32 @@ TEST(Vitals, ATakenSupplyRefillsBothPools) {
     EXPECT_EQ(gm.currentHat, 25);
     EXPECT_EQ(gm.currentShield, 50);
 }
+
+// A second zero-hit-points hit (or a second GameOver) during the loss sequence starts no second
+// sequence: after a continue no late loss screen falls over the running game.
+TEST(Vitals, ASecondLossDuringTheSequenceShowsNoSecondScreen) {
+    for (bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "GameOver called again" : "another hit at zero");
+        FightFixture f;
+        f.StartLevel({}, {});
+        f.Run(1);
+        GameManager& gm = f.game();
+        gm.AddDamageToPlayer(1000);
+        ASSERT_EQ(gm.currentGameState, GameManager::GAME_STATE::DEAD);
+        f.Run(60);
+        if (direct)
+            gm.GameOver();
+        else
+            gm.AddDamageToPlayer(1000);
+        f.Run(90);  // the first loss screen is up
+        gm.ContinuesToPlay();
+        f.Run(120);  // past the moment a second sequence would show its screen
+        EXPECT_EQ(gm.currentGameState, GameManager::GAME_STATE::SHOOTING);
+        auto screens = EventsOf(f.Trace(), "screen");
+        auto shown = std::count_if(screens.begin(), screens.end(), [](auto& e) { return e["name"] == "lose" && e["shown"] == true; });
+        EXPECT_EQ(shown, 1);
+        ASSERT_FALSE(screens.empty());
+        EXPECT_EQ(screens.back()["name"], "lose");
+        EXPECT_EQ(screens.back()["shown"], false) << "the loss screen stays gone after the continue";
+    }
+}

@@ -44,9 +44,9 @@ const bool trainingDummyRegistered = (RegisterType_TrainingDummy(TypeRegistry::G
 // The bundled resources plus the dummy template and a level that uses it.
 struct WavesFixture : RunFixture {
     TempDir res;
-    // With `approach`, path 0 keeps its two points and segment 0 a second wave of one dummy, which
-    // the arrival opens.
-    WavesFixture(int wave0Models, int patrolPoints, float delay = 1.5f, bool approach = false) {
+    // With `approach`, path 0 keeps its two points and segment 0 a second wave of `wave1Models`
+    // dummies (0 or 1), which the arrival opens.
+    WavesFixture(int wave0Models, int patrolPoints, float delay = 1.5f, bool approach = false, int wave1Models = 1) {
         fs::copy(RIDGELINE_SOURCE_RESOURCES, res.path(), fs::copy_options::recursive);
         res.Write("templates/TrainingDummy.json", R"({"name": "Dummy", "components": [{"type": "TrainingDummy"}]})");
         nlohmann::json level = nlohmann::json::parse(std::ifstream(std::string(RIDGELINE_TEST_DATA) + "/levels/Tour.json"));
@@ -81,10 +81,14 @@ struct WavesFixture : RunFixture {
                 if (seg["name"] == "Segment0") {
                     auto& wave = seg["children"][1];
                     auto& f = wave["components"][0]["fields"];
-                    f["enemyModelList"] = {model};
+                    f["enemyModelList"] = nlohmann::json::array();
+                    f["enemyGenPoint"] = nlohmann::json::array();
                     f["delayGenerate"] = delay;
-                    wave["children"].push_back({{"name", "G0"}, {"position", {3, 0, 28}}});
-                    f["enemyGenPoint"] = {{{"ref", "Segment0/Wave1/G0"}}};
+                    if (wave1Models > 0) {
+                        f["enemyModelList"].push_back(model);
+                        wave["children"].push_back({{"name", "G0"}, {"position", {3, 0, 28}}});
+                        f["enemyGenPoint"].push_back({{"ref", "Segment0/Wave1/G0"}});
+                    }
                 }
         } else {
             // Path 0 leads straight to the first stop, whose wave is active from the tap; one wave there.
@@ -210,4 +214,29 @@ TEST(Waves, KillingTheLastEnemyWhileTheNextWaveIsOnItsWaySkipsNothing) {
     f.runner->CallOperation("TrainingDummy.Kill", {});
     EXPECT_EQ(f.Level().currentSegment, 1);
     EXPECT_EQ(GameManager::instance->currentGameState, GameManager::GAME_STATE::PLAYER_MOVING);
+}
+
+// A wave that creates nobody does not stall the level: once its delay has passed, the level goes
+// on as if its last enemy had died; survivors of the earlier wave are still fought first.
+TEST(Waves, AWaveThatBringsNobodyMovesOnAfterItsDelay) {
+    for (bool survivor : {false, true}) {
+        SCOPED_TRACE(survivor ? "wave 0 still alive when it comes" : "wave 0 dead before it comes");
+        WavesFixture f(1, 1, 1.5f, true, 0);
+        f.Start("10 call GameManager.TapToPlay\n");
+        while (GameManager::instance->currentGameState != GameManager::GAME_STATE::COVER && f.runner->frame() < 1200)
+            f.runner->Step();
+        ASSERT_EQ(f.Level().currentWave, 1) << "the arrival opened the empty wave 1";
+        long long arrival = f.runner->frame();
+        if (!survivor) f.runner->CallOperation("TrainingDummy.Kill", {});
+        f.runner->RunTo(arrival + 89);
+        EXPECT_EQ(f.Level().currentSegment, 0) << "not before the wave's delay";
+        f.runner->RunTo(arrival + 91);
+        if (survivor) {
+            EXPECT_EQ(f.Level().currentSegment, 0);
+            EXPECT_EQ(GameManager::instance->currentGameState, GameManager::GAME_STATE::COVER);
+            f.runner->CallOperation("TrainingDummy.Kill", {});
+        }
+        EXPECT_EQ(f.Level().currentSegment, 1);
+        EXPECT_EQ(GameManager::instance->currentGameState, GameManager::GAME_STATE::PLAYER_MOVING);
+    }
 }

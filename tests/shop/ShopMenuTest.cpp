@@ -10,14 +10,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shop/ShopMenu.h"
+#include "support/TempDir.h"
 
 using namespace rl;
 
 namespace {
 
-// A shop of eight guns numbered 0..7 priced 100 × number, on a screen that starts hidden.
+// A shop of eight guns numbered 0..7 priced 100 × number, on a screen that starts hidden, over a
+// store on disk.
 struct ShopFixture {
-    SettingsStore store;
+    test::TempDir dir;
+    SettingsStore store{dir.path() / "settings.json"};
     std::unique_ptr<Scene> scene;
     GameObject* screen = nullptr;
     ShopMenu* shop = nullptr;
@@ -225,6 +228,17 @@ TEST(ShopMenu, TheDefaultGunCannotBeTakenOut) {
     }
 }
 
+TEST(ShopMenu, ForcingTheDefaultGunDoesNotListItTwice) {
+    ShopFixture f(Owned({4}));
+    f.Open();
+    f.shop->ForceEquip();  // the default gun is selected and three slots are free
+    EXPECT_EQ(f.shop->gunSlotData, std::vector<int>{0});
+    EXPECT_EQ(f.shop->slotText->text, "1/4");
+    EXPECT_FALSE(f.store.HasKey("GunEquip0"));
+    f.Equip(4);
+    EXPECT_EQ(f.Slots(), (std::vector<int>{0, 4, 0, 0}));
+}
+
 TEST(ShopMenu, ForceEquipMarksWithoutSaving) {
     ShopFixture f(Owned({2, 4}));
     f.Open();
@@ -257,4 +271,58 @@ TEST(ShopMenu, ASelectionBeyondTheListStopsWithoutChanges) {
     EXPECT_THROW(f.shop->SelectGun(8), DataFault);
     EXPECT_EQ(f.Selected(), 2);
     EXPECT_EQ(f.shop->currentGunIndex, 2);
+}
+
+// Each shop event stores its keys in one durable write: no kill can take the coins without the
+// gun, or leave a mark without its slot.
+TEST(ShopMenu, EachShopEventIsOneDurableWrite) {
+    ShopFixture f(Owned({4}, 900));
+    f.Open();
+    int durable = 0;
+    f.store.SetWriteHook([&] { ++durable; });
+    struct Step {
+        const char* name;
+        void (*act)(ShopFixture&);
+        int writes;
+    };
+    for (const Step& s : {Step{"buy", [](ShopFixture& f) { f.shop->SelectGun(3); f.shop->UnlockGun(); }, 1},
+                          Step{"buy without the coins", [](ShopFixture& f) { f.shop->SelectGun(7); f.shop->UnlockGun(); }, 0},
+                          Step{"equip", [](ShopFixture& f) { f.Equip(4); }, 1},
+                          Step{"equip another", [](ShopFixture& f) { f.Equip(3); }, 1},
+                          Step{"unequip", [](ShopFixture& f) { f.Equip(4); }, 1}}) {
+        SCOPED_TRACE(s.name);
+        durable = 0;
+        s.act(f);
+        EXPECT_EQ(durable, s.writes);
+        EXPECT_EQ(SettingsStore(f.store.File()).All(), f.store.All());
+    }
+    EXPECT_EQ(f.Slots(), (std::vector<int>{0, 3, 0, 0}));
+    EXPECT_EQ(f.store.GetInt("Coin"), 600);
+}
+
+// Hand-edited slot values that name no gun on offer are empty slots: they take no place in the
+// list and the next save rewrites the keys compactly.
+TEST(ShopMenu, StoredNumbersOfNoGunAreEmptySlots) {
+    struct Case {
+        const char* name;
+        SettingsStore::Values stored;
+        std::vector<int> list;
+    };
+    for (const Case& c : {Case{"negative", {{"Slot1", -1}, {"Slot2", 5}}, {0, 5}},
+                          Case{"lowest", {{"Slot1", INT32_MIN}}, {0}},
+                          Case{"past the list", {{"Slot1", 8}, {"Slot2", 2}, {"Slot3", 5}}, {0, 2, 5}},
+                          Case{"first slot", {{"Slot0", -3}, {"Slot1", 2}}, {0, 2}}}) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::Values stored = Owned({2, 4, 5});
+        stored.insert(c.stored.begin(), c.stored.end());
+        ShopFixture f(stored);
+        f.Open();
+        EXPECT_EQ(f.shop->gunSlotData, c.list);
+        EXPECT_EQ(f.shop->slotText->text, std::to_string(c.list.size()) + "/4");
+        f.Equip(4);
+        std::vector<int> expect = c.list;
+        expect.push_back(4);
+        expect.resize(4, 0);
+        EXPECT_EQ(f.Slots(), expect);
+    }
 }

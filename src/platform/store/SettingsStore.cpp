@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,7 +231,28 @@ fs::path SettingsStore::DefaultPath() {
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
-    if (!file_.empty()) Load();
+    if (file_.empty()) return;
+    RemoveStaleTemporaries();
+    Load();
+}
+
+void SettingsStore::RemoveStaleTemporaries() const {
+    const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    const std::string prefix = file_.filename().string() + ".tmp.";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        // Exactly what WriteFile names them: the decimal process id, no sign, no leading zero.
+        if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        // A writer that is still running (another copy of the game) keeps its file; this process
+        // has no write in flight while it opens a store.
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (pid != ::getpid() && !(::kill(pid, 0) < 0 && errno == ESRCH)) continue;
+        ::unlink(it->path().c_str());
+    }
 }
 
 void SettingsStore::Load() {
@@ -267,25 +289,43 @@ int32_t SettingsStore::GetInt(std::string_view key) const {
 bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
-    bool changed = true;
-    if (auto it = values_.find(key); it != values_.end()) {
-        changed = it->second != value;
-        it->second = value;
-    } else {
+    if (auto it = values_.find(key); it == values_.end()) {
         values_.emplace(std::string(key), value);
+        diskInSync_ = false;
+    } else if (it->second != value) {
+        it->second = value;
+        diskInSync_ = false;
     }
+    pending_.emplace_back(std::string(key), value);
+    if (batchDepth_ == 0) Commit();
+}
+
+void SettingsStore::Commit() {
     // An unchanged value costs no disk write unless an earlier write failed.
-    if (!file_.empty() && (changed || !diskInSync_)) {
+    if (!file_.empty() && !diskInSync_) {
         std::string error;
         diskInSync_ = WriteFile(error);
         if (!diskInSync_)
             Report("ridgeline: could not save settings to '" + file_.string() + "': " + error +
                    "; the change is kept in memory only");
+        else if (hook_)
+            hook_();
     }
-    if (observer_) observer_(key, value);
+    auto writes = std::move(pending_);
+    pending_.clear();
+    if (observer_)
+        for (const auto& [key, value] : writes) observer_(key, value);
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+
+SettingsStore::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0) store_.Commit();
 }
 
 void SettingsStore::SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
+void SettingsStore::SetWriteHook(WriteHook hook) { hook_ = std::move(hook); }
 
 const fs::path& SettingsStore::File() const { return file_; }
 

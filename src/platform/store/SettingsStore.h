@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rl {
 
@@ -18,6 +20,22 @@ class SettingsStore {
 public:
     using Values = std::map<std::string, int32_t, std::less<>>;
     using WriteObserver = std::function<void(std::string_view key, int32_t value)>;
+    using WriteHook = std::function<void()>;
+
+    // Groups the writes of one game event into one durable write: while a batch is open, SetInt
+    // updates memory only; closing the outermost batch writes the file once (one temporary file,
+    // one fsync, one rename) and then calls the observer for each SetInt made inside, in order.
+    // A kill before that leaves the file as it was before the batch, never half of it.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
 
     // $XDG_DATA_HOME/ridgeline/settings.json when XDG_DATA_HOME is an absolute path,
     // else $HOME/.local/share/ridgeline/settings.json (home taken from the user database if HOME is unset).
@@ -27,6 +45,7 @@ public:
     SettingsStore();
 
     // Store backed by `file`; the file and its folder are created on the first write.
+    // Temporary files that killed writers left beside it (`<file>.tmp.<pid>`) are removed.
     // A missing file is an empty store. A file that cannot be read or parsed is moved to `<file>.bad`
     // (replacing an older one), a one-line message goes to stderr, and the store starts empty.
     explicit SettingsStore(std::filesystem::path file);
@@ -42,9 +61,13 @@ public:
     // Writing an unchanged value skips the disk unless an earlier write failed.
     // On failure one message goes to stderr and the in-memory value is still updated.
     // The observer is called afterwards, on every call, even when the value is unchanged.
+    // Inside a batch the file write and the observer wait for the batch to close.
     void SetInt(std::string_view key, int32_t value);
 
     void SetWriteObserver(WriteObserver observer);
+    // Called once after each write that reached the disk (one SetInt or one batch); not for
+    // skipped, failed or in-memory writes. A platform layer uses it to mirror the file elsewhere.
+    void SetWriteHook(WriteHook hook);
 
     // Empty for an in-memory store.
     const std::filesystem::path& File() const;
@@ -65,12 +88,21 @@ public:
 
 private:
     void Load();
+    void RemoveStaleTemporaries() const;
+    // Writes the file when memory holds anything it lacks, then tells the observer about each
+    // SetInt since the last commit.
+    void Commit();
     bool WriteFile(std::string& error) const;
 
     std::filesystem::path file_;
     Values values_;
     WriteObserver observer_;
-    bool diskInSync_ = true;  // false after a failed write, so an unchanged value is still retried
+    WriteHook hook_;
+    // False while memory holds a value the file lacks: a change not written yet, or a failed write
+    // (so that even an unchanged value retries it).
+    bool diskInSync_ = true;
+    int batchDepth_ = 0;
+    std::vector<std::pair<std::string, int32_t>> pending_;  // SetInt calls awaiting the observer
 };
 
 }  // namespace rl
