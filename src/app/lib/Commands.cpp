@@ -73,7 +73,7 @@ int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {
     o.dt = static_cast<float>(sim.dt);
     o.firstScene = sim.firstScene;
     if (!ParseScreen(sim.screen, o.screenWidth, o.screenHeight)) {
-        LogError("--screen: expected WxH, got \"" + sim.screen + "\"");
+        LogError("--screen: expected WxH, got " + Quoted(sim.screen));
         return 2;
     }
     auto script = InputScript::Load(sim.script);
@@ -94,7 +94,8 @@ int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {
     runner.RunTo(frames);
     runner.Finish();
     if (!sim.quiet) PrintSummary(runner.trace().lines());
-    return runner.scriptErrors().empty() ? 0 : 1;
+    // A bad action of the script or a data fault met on the way fails the run.
+    return runner.scriptErrors().empty() && runner.errorsReported() == 0 ? 0 : 1;
 }
 
 int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>& paths) {
@@ -116,7 +117,7 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
                 t = resources.LoadTemplateFile(file);
             }
         } catch (const LoadError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
+            WriteErrorLine(e.what());
             ++faults;
         }
     };
@@ -130,7 +131,7 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
         } else if (fs::exists(p, ec)) {
             checkFile(p);
         } else {
-            std::fprintf(stderr, "%s: no such file or folder\n", p.c_str());
+            WriteErrorLine(p + ": no such file or folder");
             ++faults;
         }
     }
