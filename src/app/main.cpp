@@ -11,6 +11,8 @@
 #include "app/lib/window/Screenshot.h"
 #include "app/lib/window/WindowedGame.h"
 #include "flow/GameTypes.h"
+#include "platform/input/InputScript.h"
+#include "platform/log/Log.h"
 #include "platform/resources/TypeRegistry.h"
 
 int main(int argc, char** argv) {
@@ -38,7 +40,9 @@ int main(int argc, char** argv) {
     simCmd->add_option("--script", sim.script, "input script")->required();
     simCmd->add_option("--trace", common.trace, "trace file");
     simCmd->add_option("--level-file", sim.levelFile, "a level file played in place of the stored level");
-    simCmd->add_option("--frames", sim.frames, "frames to run");
+    // Frame counts share the input scripts' bound, so that no run goes on for hours by mistake.
+    const auto frameRange = CLI::Range(0LL, rl::InputScript::kMaxFrame);
+    simCmd->add_option("--frames", sim.frames, "frames to run")->check(frameRange);
     simCmd->add_option("--dt", sim.dt, "fixed frame time in seconds")->check(CLI::Range(0.0001, 1.0));
     simCmd->add_option("--screen", sim.screen, "screen size WxH");
     simCmd->add_option("--resources", common.resources, "resources folder");
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
     std::string shotSize = "1280x720";
     CLI::App* shotCmd = app.add_subcommand("screenshot", "render a frame off screen into a PNG");
     shotCmd->add_option("--out", shot.out, "PNG file")->required();
-    shotCmd->add_option("--frame", shot.frame, "the frame drawn");
+    shotCmd->add_option("--frame", shot.frame, "the frame drawn")->check(frameRange);
     shotCmd->add_option("--size", shotSize, "image size WxH");
     shotCmd->add_option("--script", shot.script, "input script played on the way");
     shotCmd->add_option("--level-file", shot.levelFile, "a level file played in place of the stored level");
@@ -83,7 +87,10 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help prints as the library does; a bad command line is one error line and status 2.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        rl::LogError(std::string(e.what()) + " (see --help)");
+        return 2;
     }
     if (!rl::ResolveCommon(common, argv[0])) {
         std::fprintf(stderr, "ridgeline: no resources folder found; give --resources DIR or set RIDGELINE_RESOURCES\n");
@@ -92,7 +99,7 @@ int main(int argc, char** argv) {
     if (*simCmd) return rl::RunSimCommand(common, sim);
     if (*playCmd) {
         if (!playHeadless || !playAutoplay) {
-            std::fprintf(stderr, "ridgeline: play: only --headless --autoplay is available here\n");
+            rl::LogError("play: only --headless --autoplay is available here");
             return 2;
         }
         rl::AutoplayOptions play;
@@ -108,7 +115,7 @@ int main(int argc, char** argv) {
     if (*checkCmd) return rl::RunCheckCommand(common, checkPaths);
     if (*shotCmd) {
         if (!rl::ParseSize(shotSize, shot.width, shot.height)) {
-            std::fprintf(stderr, "ridgeline: --size: expected WxH, got \"%s\"\n", shotSize.c_str());
+            rl::LogError("--size: expected WxH, got " + rl::Quoted(shotSize));
             return 2;
         }
         shot.resources = common.resources;
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
         rl::WindowOptions w;
         if (!rl::ParseSize(windowSize, w.width, w.height)) {
-            std::fprintf(stderr, "ridgeline: --window: expected WxH, got \"%s\"\n", windowSize.c_str());
+            rl::LogError("--window: expected WxH, got " + rl::Quoted(windowSize));
             return 2;
         }
         w.resources = common.resources;

@@ -83,7 +83,7 @@ int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {
     o.dt = static_cast<float>(sim.dt);
     o.firstScene = sim.firstScene;
     if (!ParseScreen(sim.screen, o.screenWidth, o.screenHeight)) {
-        LogError("--screen: expected WxH, got \"" + sim.screen + "\"");
+        LogError("--screen: expected WxH, got " + Quoted(sim.screen));
         return 2;
     }
     auto script = InputScript::Load(sim.script);
@@ -104,7 +104,8 @@ int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {
     runner.RunTo(frames);
     runner.Finish();
     if (!sim.quiet) PrintSummary(runner.trace().lines());
-    return runner.scriptErrors().empty() ? 0 : 1;
+    // A bad action of the script or a data fault met on the way fails the run.
+    return runner.scriptErrors().empty() && runner.errorsReported() == 0 ? 0 : 1;
 }
 
 int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>& paths) {
@@ -127,7 +128,7 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
                 t = resources.LoadTemplateFile(file);
             }
         } catch (const LoadError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
+            WriteErrorLine(e.what());
             ++faults;
         }
     };
@@ -141,7 +142,7 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
         } else if (fs::exists(p, ec)) {
             checkFile(p);
         } else {
-            std::fprintf(stderr, "%s: no such file or folder\n", p.c_str());
+            WriteErrorLine(p + ": no such file or folder");
             ++faults;
         }
     }

@@ -13,7 +13,8 @@
 
 namespace rl {
 
-GameRunner::GameRunner(RunOptions options) : options_(std::move(options)), random_(options_.seed) {
+GameRunner::GameRunner(RunOptions options)
+    : options_(std::move(options)), random_(options_.seed), errorsBefore_(ErrorCount()) {
     // The game's scenes name the game's and the engine's components.
     RegisterGameTypes(TypeRegistry::Get());
     trace_ = options_.tracePath.empty() ? std::make_unique<Trace>() : std::make_unique<Trace>(options_.tracePath);
@@ -109,9 +110,7 @@ void GameRunner::PollInput(const std::function<void(Input&)>& feed) {
             case InputAction::Kind::Click: {
                 Button* b = scene_->System<UiSystem>().FindButton(a.name);
                 if (!b) {
-                    std::string err = "frame " + std::to_string(frame_) + ": click: no active button named \"" + a.name + "\"";
-                    scriptErrors_ += err + "\n";
-                    LogError(err);
+                    ScriptError("click: no active button named " + Quoted(a.name));
                     break;
                 }
                 input_.PointerDown(b->ScreenRect().Center());
@@ -120,15 +119,17 @@ void GameRunner::PollInput(const std::function<void(Input&)>& feed) {
             }
             case InputAction::Kind::Call: {
                 std::string err = CallOperation(a.name, a.arg);
-                if (!err.empty()) {
-                    err = "frame " + std::to_string(frame_) + ": call " + a.name + ": " + err;
-                    scriptErrors_ += err + "\n";
-                    LogError(err);
-                }
+                if (!err.empty()) ScriptError("call: " + err);
                 break;
             }
         }
     }
+}
+
+void GameRunner::ScriptError(const std::string& what) {
+    std::string line = Printable("frame " + std::to_string(frame_) + ": " + what, kMaxLineBytes);
+    scriptErrors_ += line + "\n";
+    LogError(line);
 }
 
 std::string GameRunner::CallOperation(const std::string& componentDotOp, std::optional<int> arg) {
@@ -138,7 +139,7 @@ std::string GameRunner::CallOperation(const std::string& componentDotOp, std::op
     scene_->FindObjectsOfType<Component>(all, true);
     for (Component* c : all)
         if (c->TypeName() == type) return TypeRegistry::Call(*c, op, arg);
-    return "no component " + type + " in the scene";
+    return "no component " + Quoted(type) + " in the scene for " + Quoted(componentDotOp);
 }
 
 bool GameRunner::Step(float dt, const std::function<void(Input&)>& feed) {

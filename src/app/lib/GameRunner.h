@@ -12,6 +12,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "platform/log/Log.h"
 #include "platform/log/Trace.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -78,6 +79,9 @@ public:
     Resources& resources() { return *resources_; }
     // Errors met while running the script (a bad click or call), one per line.
     const std::string& scriptErrors() const { return scriptErrors_; }
+    // Error reports (data faults, refused input, script errors) made since this runner was created;
+    // a run that made any did not go as its data and script say.
+    long long errorsReported() const { return ErrorCount() - errorsBefore_; }
 
     // Calls OPERATION on the first component of type COMPONENT in the scene (hidden ones too).
     std::string CallOperation(const std::string& componentDotOp, std::optional<int> arg);
@@ -86,6 +90,8 @@ private:
     void LoadFirstScene(const std::string& name);
     void PollInput(const std::function<void(Input&)>& feed);
     void EmitScene(const std::string& name);
+    // Reports a bad action of the script (one line, kept in scriptErrors()).
+    void ScriptError(const std::string& what);
 
     RunOptions options_;
     Input input_;
@@ -104,6 +110,7 @@ private:
     bool paused_ = false;
     bool finished_ = false;
     std::string scriptErrors_;
+    long long errorsBefore_ = 0;
 };
 
 }  // namespace rl

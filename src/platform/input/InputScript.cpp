@@ -1,12 +1,18 @@
 #include "platform/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <system_error>
+
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 
 namespace rl {
 
@@ -39,6 +45,44 @@ bool ParseFloat(std::string_view s, float& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+static_assert(InputScript::kMaxBytes == Resources::kMaxFileBytes, "scripts and data files share one size limit");
+
+// Reads the whole of a regular file of at most `maxBytes` into `out`; returns an error text, empty on success.
+// The file is opened without blocking and checked after opening, so a pipe, a device or a folder
+// given by name (or swapped in for the file) is refused, and a file that grows while it is read
+// is refused once it passes the limit.
+std::string ReadRegularFile(const std::string& path, size_t maxBytes, std::string& out) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return "cannot open the file (" + std::generic_category().message(errno) + ")";
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return "cannot read the file";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    auto tooLarge = [&](unsigned long long size) {
+        return "file too large (" + std::to_string(size) + " bytes, the limit is " + std::to_string(maxBytes) + ")";
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge(static_cast<unsigned long long>(st.st_size));
+    out.clear();
+    out.resize(maxBytes + 1);
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return "cannot read the file";
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > maxBytes) return "file too large (more than " + std::to_string(maxBytes) + " bytes)";
+    out.resize(got);
+    return "";
+}
+
 }  // namespace
 
 InputScript::ParseResult InputScript::Parse(std::string_view text, std::string_view source) {
@@ -47,7 +91,7 @@ InputScript::ParseResult InputScript::Parse(std::string_view text, std::string_v
     size_t pos = 0;
     auto fail = [&](const std::string& what) {
         result.ok = false;
-        result.error = std::string(source) + ":" + std::to_string(lineNo) + ": " + what;
+        result.error = Printable(source, kMaxLineBytes / 2) + ":" + std::to_string(lineNo) + ": " + what;
         result.script.actions.clear();
         return result;
     };
@@ -60,8 +104,8 @@ InputScript::ParseResult InputScript::Parse(std::string_view text, std::string_v
         auto w = SplitWords(line);
         if (w.empty()) continue;
         InputAction a;
-        if (!ParseInt64(w[0], a.frame) || a.frame < 0 || a.frame > 1000000000LL)
-            return fail("expected a frame number from 0, got '" + std::string(w[0].substr(0, 40)) + "'");
+        if (!ParseInt64(w[0], a.frame) || a.frame < 0 || a.frame > kMaxFrame)
+            return fail("expected a frame number from 0 to " + std::to_string(kMaxFrame) + ", got " + Quoted(w[0]));
         if (w.size() < 2) return fail("missing action after the frame number");
         std::string_view verb = w[1];
         auto needArgs = [&](size_t n) { return w.size() == n + 2; };
@@ -70,7 +114,7 @@ InputScript::ParseResult InputScript::Parse(std::string_view text, std::string_v
                      : verb == "move" ? InputAction::Kind::Move : InputAction::Kind::Tap;
             if (!needArgs(2)) return fail("'" + std::string(verb) + "' takes two numbers");
             if (!ParseFloat(w[2], a.x) || !ParseFloat(w[3], a.y))
-                return fail("'" + std::string(verb) + "' takes two finite numbers");
+                return fail("'" + std::string(verb) + "' takes two finite numbers, got " + Quoted(w[2]) + " " + Quoted(w[3]));
         } else if (verb == "up") {
             a.kind = InputAction::Kind::Up;
             if (!needArgs(0)) return fail("'up' takes no arguments");
@@ -84,14 +128,14 @@ InputScript::ParseResult InputScript::Parse(std::string_view text, std::string_v
             a.name = std::string(w[2]);
             size_t dot = a.name.find('.');
             if (dot == std::string::npos || dot == 0 || dot + 1 == a.name.size())
-                return fail("'call' needs COMPONENT.OPERATION, got '" + a.name.substr(0, 60) + "'");
+                return fail("'call' needs COMPONENT.OPERATION, got " + Quoted(a.name));
             if (w.size() == 4) {
                 int v;
-                if (!ParseInt32(w[3], v)) return fail("'call' argument must be a 32-bit integer");
+                if (!ParseInt32(w[3], v)) return fail("'call' argument must be a 32-bit integer, got " + Quoted(w[3]));
                 a.arg = v;
             }
         } else {
-            return fail("unknown action '" + std::string(verb.substr(0, 40)) + "'");
+            return fail("unknown action " + Quoted(verb));
         }
         result.script.actions.push_back(std::move(a));
     }
@@ -124,15 +168,13 @@ std::string InputScript::Format() const {
 }
 
 InputScript::ParseResult InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (std::string err = ReadRegularFile(path, kMaxBytes, text); !err.empty()) {
         ParseResult r;
-        r.error = path + ": cannot open the input script";
+        r.error = Printable(path, kMaxLineBytes / 2) + ": the input script cannot be used: " + err;
         return r;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    return Parse(text, path);
 }
 
 }  // namespace rl

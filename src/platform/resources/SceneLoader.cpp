@@ -77,11 +77,12 @@ void SceneLoader::OpenURL(Scene& scene, std::string_view address) {
         trace->Emit("url", {{"address", std::string(address)}});
     }
     if (!IsWebAddress(address)) {
-        LogError("not opening \"" + std::string(address.substr(0, 200)) + "\": only http and https addresses are opened");
+        LogError("not opening " + Quoted(address) + ": only http and https addresses are opened");
         return;
     }
     if (scene.services().headless) return;
-    if (!Launch(std::string(address))) LogError("could not start xdg-open for a web address");
+    // No browser to start is a matter of the machine, not of the data: reported, not counted as a fault.
+    if (!Launch(std::string(address))) LogWarning("could not start xdg-open for a web address");
 }
 
 bool SceneLoader::Launch(const std::string& address) {

@@ -56,9 +56,14 @@ std::string TypeRegistry::Call(Component& c, std::string_view op, std::optional<
     if (info->arg != OpInfo::Arg::None && !arg) return std::string(c.TypeName()) + "." + std::string(op) + " needs an argument";
     if (info->arg == OpInfo::Arg::Bool && *arg != 0 && *arg != 1)
         return std::string(c.TypeName()) + "." + std::string(op) + " takes 0 or 1";
-    std::string error;
-    c.scene().Guard(&c, op, [&] { info->call(c, arg.value_or(0)); });
-    return error;
+    // A fault of the operation (checked access to missing data) is the call's result: the caller
+    // reports it once, in its own words, and knows the call failed.
+    try {
+        info->call(c, arg.value_or(0));
+    } catch (const std::exception& e) {
+        return std::string(c.TypeName()) + "." + std::string(op) + ": " + e.what();
+    }
+    return "";
 }
 
 Component* FindComponentOn(GameObject* obj, const std::string& typeName, bool (*accept)(Component*)) {

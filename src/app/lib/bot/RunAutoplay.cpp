@@ -23,6 +23,8 @@ void PrintResult(std::FILE* out, const AutoPlayer::LevelResult& r) {
 
 int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
     SetLogToStdout(false);
+    // Runs are replaced by fresh ones on the way; the count of error reports spans them all.
+    const long long errorsBefore = ErrorCount();
     RunOptions run = options.run;
     run.keepTrace = true;
     auto runner = std::make_unique<GameRunner>(run);
@@ -102,8 +104,8 @@ int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
-    if (!runner->scriptErrors().empty()) return 1;
-    return 0;
+    // A data fault reported on the way fails the run, after the line of every level played.
+    return ErrorCount() == errorsBefore ? 0 : 1;
 }
 
 }  // namespace rl

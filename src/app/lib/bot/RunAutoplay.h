@@ -16,7 +16,8 @@ struct AutoplayOptions {
     std::string recordPath;       // writes the bot's input as a script `ridgeline sim` replays; empty: none
 };
 
-// Returns 0 when the run finished, non-zero on an error (bad data, an unwritable trace).
+// Returns 0 when the run finished, 1 on an error (bad data, an unwritable trace) or when an error
+// was reported during the run (a data fault, a bad action of the bot); the level lines come first.
 int RunAutoplay(const AutoplayOptions& options, std::FILE* out);
 
 }  // namespace rl
