@@ -278,6 +278,7 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
     if (!file_.empty() && (changed || !diskInSync_)) {
         std::string error;
         diskInSync_ = WriteFile(error);
+        if (diskInSync_ && writeHook_) writeHook_();
         if (!diskInSync_)
             Report("ridgeline: could not save settings to '" + file_.string() + "': " + error +
                    "; the change is kept in memory only");
@@ -286,6 +287,8 @@ void SettingsStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void SettingsStore::SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
+void SettingsStore::SetWriteHook(std::function<void()> hook) { writeHook_ = std::move(hook); }
 
 const fs::path& SettingsStore::File() const { return file_; }
 

@@ -45,6 +45,9 @@ public:
     void SetInt(std::string_view key, int32_t value);
 
     void SetWriteObserver(WriteObserver observer);
+    // Called after each write that reached the file (a platform whose file system needs a flush
+    // of its own, like the browser's, hangs that flush here).
+    void SetWriteHook(std::function<void()> hook);
 
     // Empty for an in-memory store.
     const std::filesystem::path& File() const;
@@ -70,6 +73,7 @@ private:
     std::filesystem::path file_;
     Values values_;
     WriteObserver observer_;
+    std::function<void()> writeHook_;
     bool diskInSync_ = true;  // false after a failed write, so an unchanged value is still retried
 };
 
