@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/log/Log.h"
@@ -41,8 +43,20 @@ bool ParseInt32(std::string_view s, int& out) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
+#ifdef __EMSCRIPTEN__
+    // The web build's libc++ has no floating-point from_chars: strtof, refusing what it alone takes
+    // (leading blanks or '+', hexadecimal).
+    if (s.empty() || s[0] == '+' || std::isspace(static_cast<unsigned char>(s[0])) ||
+        s.find_first_of("xX") != std::string_view::npos)
+        return false;
+    std::string copy(s);
+    char* end = nullptr;
+    out = std::strtof(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(out);
+#else
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+#endif
 }
 
 static_assert(InputScript::kMaxBytes == Resources::kMaxFileBytes, "scripts and data files share one size limit");

@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -86,6 +89,11 @@ void SceneLoader::OpenURL(Scene& scene, std::string_view address) {
 }
 
 bool SceneLoader::Launch(const std::string& address) {
+#ifdef __EMSCRIPTEN__
+    // In the browser a new tab shows it; the page gives the new one no handle back to the game.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, address.c_str());
+    return true;
+#endif
     ReapLaunchers();
     std::string program = "xdg-open";
     std::string arg = address;

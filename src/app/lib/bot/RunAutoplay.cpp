@@ -21,91 +21,109 @@ void PrintResult(std::FILE* out, const AutoPlayer::LevelResult& r) {
 }
 }  // namespace
 
-int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
+AutoplayRun::AutoplayRun(const AutoplayOptions& options, std::FILE* out)
+    : options_(options), run_(options.run), out_(out) {
+    run_.keepTrace = true;
+    maxFrames_ = static_cast<long long>(options_.maxLevelSeconds / run_.dt);
+}
+
+AutoplayRun::~AutoplayRun() = default;
+
+std::string AutoplayRun::Start() {
     SetLogToStdout(false);
     // Runs are replaced by fresh ones on the way; the count of error reports spans them all.
-    const long long errorsBefore = ErrorCount();
-    RunOptions run = options.run;
-    run.keepTrace = true;
-    auto runner = std::make_unique<GameRunner>(run);
-    if (options.firstLevel > 0) runner->store().SetInt(keys::kCurrentLevel, options.firstLevel);
-    std::string err = runner->Start();
+    errorsBefore_ = ErrorCount();
+    runner_ = std::make_unique<GameRunner>(run_);
+    if (options_.firstLevel > 0) runner_->store().SetInt(keys::kCurrentLevel, options_.firstLevel);
+    std::string err = runner_->Start();
+    if (!err.empty()) {
+        failed_ = true;
+        return err;
+    }
+    bot_ = std::make_unique<AutoPlayer>(*runner_);
+    return err;
+}
+
+std::string AutoplayRun::Fresh() {
+    // The next run starts like a new launch of the game, on the progress stored so far.
+    runner_->Finish();
+    run_.tracePath.clear();
+    runner_ = std::make_unique<GameRunner>(run_);
+    std::string err = runner_->Start();
+    bot_ = std::make_unique<AutoPlayer>(*runner_);
+    levelFrames_ = 0;
+    waitingSince_ = -1;
+    lastLoads_ = 0;
+    if (!err.empty()) {
+        LogError(err);
+        failed_ = true;
+    }
+    return err;
+}
+
+bool AutoplayRun::Step() {
+    if (failed_ || played_ >= options_.levels) return false;
+    bot_->Act();
+    if (!runner_->Step()) return false;
+    if (bot_->loads() != lastLoads_) {
+        // The end screen led into the next level.
+        lastLoads_ = bot_->loads();
+        levelFrames_ = 0;
+        waitingSince_ = -1;
+    }
+    ++levelFrames_;
+    if (auto r = bot_->TakeResult()) {
+        PrintResult(out_, *r);
+        ++played_;
+        if (played_ >= options_.levels) return false;
+        waitingSince_ = runner_->frame();
+        bot_->ContinueFromEndScreen();
+        return true;
+    }
+    if (waitingSince_ >= 0) {
+        if (runner_->frame() - waitingSince_ > kContinueWait) return Fresh().empty();
+        return true;
+    }
+    if (levelFrames_ > maxFrames_) {
+        std::fprintf(out_, "level %d: STUCK  %.1f s  kills %d  coins %d\n", bot_->level(), options_.maxLevelSeconds,
+                     bot_->kills(), runner_->store().GetInt(keys::kCoin));
+        ++played_;
+        if (played_ >= options_.levels) return false;
+        return Fresh().empty();
+    }
+    return true;
+}
+
+int AutoplayRun::Finish() {
+    if (failed_) return 1;
+    runner_->Finish();
+    if (!options_.recordPath.empty()) {
+        // The input of the last run (one run covers every level unless a fresh start was needed).
+        std::FILE* f = std::fopen(options_.recordPath.c_str(), "wb");
+        if (!f) {
+            LogError(options_.recordPath + ": cannot write the recorded script");
+            return 1;
+        }
+        std::string text = "# Recorded from `ridgeline play --headless --autoplay`; replay with `ridgeline sim --script`.\n" +
+                           runner_->script().Format();
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    if (!runner_->scriptErrors().empty()) return 1;
+    // A data fault reported on the way fails the run, after the line of every level played.
+    return ErrorCount() == errorsBefore_ ? 0 : 1;
+}
+
+int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
+    AutoplayRun run(options, out);
+    std::string err = run.Start();
     if (!err.empty()) {
         LogError(err);
         return 1;
     }
-    auto bot = std::make_unique<AutoPlayer>(*runner);
-    int played = 0;
-    long long levelFrames = 0;
-    long long waitingSince = -1;
-    const long long maxFrames = static_cast<long long>(options.maxLevelSeconds / run.dt);
-    int lastLoads = 0;
-    auto fresh = [&] {
-        // The next run starts like a new launch of the game, on the progress stored so far.
-        runner->Finish();
-        run.tracePath.clear();
-        runner = std::make_unique<GameRunner>(run);
-        err = runner->Start();
-        bot = std::make_unique<AutoPlayer>(*runner);
-        levelFrames = 0;
-        waitingSince = -1;
-        lastLoads = 0;
-    };
-    while (played < options.levels) {
-        bot->Act();
-        if (!runner->Step()) break;
-        if (bot->loads() != lastLoads) {
-            // The end screen led into the next level.
-            lastLoads = bot->loads();
-            levelFrames = 0;
-            waitingSince = -1;
-        }
-        ++levelFrames;
-        if (auto r = bot->TakeResult()) {
-            PrintResult(out, *r);
-            ++played;
-            if (played >= options.levels) break;
-            waitingSince = runner->frame();
-            bot->ContinueFromEndScreen();
-            continue;
-        }
-        if (waitingSince >= 0) {
-            if (runner->frame() - waitingSince > kContinueWait) {
-                fresh();
-                if (!err.empty()) {
-                    LogError(err);
-                    return 1;
-                }
-            }
-            continue;
-        }
-        if (levelFrames > maxFrames) {
-            std::fprintf(out, "level %d: STUCK  %.1f s  kills %d  coins %d\n", bot->level(), options.maxLevelSeconds,
-                         bot->kills(), runner->store().GetInt(keys::kCoin));
-            ++played;
-            if (played >= options.levels) break;
-            fresh();
-            if (!err.empty()) {
-                LogError(err);
-                return 1;
-            }
-        }
+    while (run.Step()) {
     }
-    runner->Finish();
-    if (!options.recordPath.empty()) {
-        // The input of the last run (one run covers every level unless a fresh start was needed).
-        std::FILE* f = std::fopen(options.recordPath.c_str(), "wb");
-        if (!f) {
-            LogError(options.recordPath + ": cannot write the recorded script");
-            return 1;
-        }
-        std::string text = "# Recorded from `ridgeline play --headless --autoplay`; replay with `ridgeline sim --script`.\n" +
-                           runner->script().Format();
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    // A data fault reported on the way fails the run, after the line of every level played.
-    return ErrorCount() == errorsBefore ? 0 : 1;
+    return run.Finish();
 }
 
 }  // namespace rl

@@ -1,11 +1,11 @@
 #include "app/lib/window/WindowedGame.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "app/lib/GameRunner.h"
+#include "app/lib/window/LiveGame.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/SceneLoader.h"
@@ -63,43 +63,23 @@ int RunWindowedGame(const WindowOptions& o) {
     }
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    long long played = 0;
+    LiveGame live(session, renderer,
+                  {[&](Input& in) { input.Feed(in); }, [&] { input.ReleasePointer(); }, [&] { input.DiscardMovement(); }});
     while (true) {
         auto frameStart = Clock::now();
         window.PollEvents();
         if (window.shouldClose() || input.escapePressed()) break;
 
-        bool active = window.active();
-        if (!active && !session.paused()) {
-            input.ReleasePointer();
-            session.SetPaused(true);
-        } else if (active && session.paused()) {
-            input.DiscardMovement();
-            session.SetPaused(false);
-            last = Clock::now();  // the time away is not game time
-        }
-
         int fw = 0, fh = 0;
         window.FramebufferSize(fw, fh);
-        if (window.iconified() || fw <= 0 || fh <= 0) {
+        if (window.iconified()) fw = fh = 0;
+        if (!live.Frame(GlfwWindow::Now(), window.active(), fw, fh)) break;
+        if (fw <= 0 || fh <= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
-        session.SetScreenSize(fw, fh);
-
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        dt = std::clamp(dt, 1e-4f, 0.1f);  // a stall (a drag of the window) is not a leap in the game
-        if (!session.paused()) {
-            if (!session.Step(dt, [&](Input& in) { input.Feed(in); })) break;
-            ++played;
-        }
-
-        renderer.Render(*session.scene(), fw, fh);
         window.SwapBuffers();
-        if (o.frames > 0 && played >= o.frames) break;
+        if (o.frames > 0 && live.played() >= o.frames) break;
 
         // The frame limiter: the game's target rate, else the option; vsync usually does the waiting.
         int fps = SceneLoader::TargetFrameRate() > 0 ? SceneLoader::TargetFrameRate() : o.maxFps;
