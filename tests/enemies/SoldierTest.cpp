@@ -115,6 +115,31 @@ INSTANTIATE_TEST_SUITE_P(Sniper, PhaseLength,
                                            PhaseCase{1.0, 50, 1.0f / 50}, PhaseCase{3.0, 150, 1.0f / 50},
                                            PhaseCase{0.8, 24, 1.0f / 30}));
 
+// After a burst a sniper only looks again: he keeps the firing pose until his next reload
+// instead of standing up or crouching as a look at the player would have him do.
+TEST(Soldier, SniperKeepsHisPoseAfterABurst) {
+    FightFixture f;
+    f.StartLevel({{"Sniper", "Sniper", 50, {4, 0, 14}}}, {{0, 0, 9}});
+    EnemyController& s = *f.Soldiers().at(0);
+    f.Run(1);
+    // A crate right in front of him: a look at the player would crouch him.
+    GameObject* crate = f.scene().CreateObject("Crate");
+    crate->transform().SetPosition(s.transform().position() + s.transform().forward() * 0.7f + Vec3{0, 0.5f, 0});
+    crate->AddComponent<BoxCollider>()->size = {1.5f, 1, 0.4f};
+    f.scene().WakeSubtree(*crate);
+    ASSERT_TRUE(s.CoverProbe());
+    f.Activate();
+    while (s.currentState != EnemyBase::ENEMY_STATE::Shoot && f.runner->frame() < 1200) f.Run(1);
+    while (s.currentState != EnemyBase::ENEMY_STATE::StandToLook && f.runner->frame() < 1200) f.Run(1);
+    ASSERT_EQ(s.currentState, EnemyBase::ENEMY_STATE::StandToLook);
+    EXPECT_EQ(s.enemyAnimator->animator->currentState(), "shooting");
+    while (s.currentState != EnemyBase::ENEMY_STATE::Shoot && f.runner->frame() < 1200) f.Run(1);
+    S poses;
+    for (auto& e : EventsOf(f.Trace(), "anim"))
+        if (e["object"] == "Sniper") poses.push_back(e["state"]);
+    EXPECT_EQ(poses, (S{"stand", "shoot_stand", "shooting", "shoot_stand", "shooting"}));
+}
+
 // A soldier sent to no point (the helicopter found none free) fights where he landed.
 TEST(Soldier, WithNoPointFightsWhereHeStands) {
     FightFixture f;
