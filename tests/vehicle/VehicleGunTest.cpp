@@ -158,5 +158,14 @@ TEST(VehicleGun, TheSoldierRidesTheGunStandingUp) {
     EXPECT_FLOAT_EQ(f.jeep().shotDecay, f.jeep().originalShotDecay);
 }
 
+// The enemies aim at his head height; at cover height every shot would pass over him.
+TEST(VehicleGun, EnemyShotsStrikeTheSoldierOnTheGun) {
+    VehicleRun f;
+    f.Start("1 call GameManager.TapToPlay\n");
+    float full = f.game().currentPlayerHP;
+    f.Run(60 * 6);
+    EXPECT_LT(f.game().currentPlayerHP, full);
+}
+
 }  // namespace
 }  // namespace rl::test
