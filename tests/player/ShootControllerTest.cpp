@@ -42,6 +42,19 @@ std::vector<long long> ShotFrames(ShootFixture& f, size_t from) {
     return frames;
 }
 
+// Holds the finger with gun `index` in hand and checks that the shots come every `every` frames.
+void ExpectCadence(ShootFixture& f, int index, long long every) {
+    f.Gun().SwitchWeapon(index);
+    size_t from = f.TraceSize();
+    long long pressFrame = f.runner->frame() + 1;
+    f.Press();
+    f.Frames(static_cast<int>(4 * every));
+    auto frames = ShotFrames(f, from);
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[0], pressFrame + every - 1);  // the press frame counts
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], every) << i;
+}
+
 // A held finger fires every 0.1 / shootRate seconds, rounded up to whole frames at 1/60 s.
 TEST(ShootController, HeldFingerFiresOnAFixedCadence) {
     struct Case {
@@ -53,15 +66,7 @@ TEST(ShootController, HeldFingerFiresOnAFixedCadence) {
         ShootFixture f;
         f.StartInCover();
         f.Gun().weaponsResource[1]->shootRate = c.rate;
-        f.Gun().SwitchWeapon(1);
-        size_t from = f.TraceSize();
-        long long pressFrame = f.runner->frame() + 1;
-        f.Press();
-        f.Frames(static_cast<int>(4 * c.every));
-        auto frames = ShotFrames(f, from);
-        ASSERT_GE(frames.size(), 4u);
-        EXPECT_EQ(frames[0], pressFrame + c.every - 1);  // the press frame counts
-        for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], c.every);
+        ExpectCadence(f, 1, c.every);
     }
 }
 
@@ -87,15 +92,7 @@ TEST_P(GunCadence, EveryGunOfTheCatalogueFiresOnItsCadence) {
         if (gun.weaponsResource[i]->gameObject().name == c.gun) index = static_cast<int>(i);
     ASSERT_GE(index, 0) << "no gun " << c.gun;
     ASSERT_FLOAT_EQ(gun.weaponsResource[index]->shootRate, c.shootRate);
-    gun.SwitchWeapon(index);
-    size_t from = f.TraceSize();
-    long long pressFrame = f.runner->frame() + 1;
-    f.Press();
-    f.Frames(static_cast<int>(3 * c.every));
-    auto frames = ShotFrames(f, from);
-    ASSERT_GE(frames.size(), 3u);
-    EXPECT_EQ(frames[0], pressFrame + c.every - 1);  // the press frame counts
-    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], c.every) << i;
+    ExpectCadence(f, index, c.every);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, GunCadence,
