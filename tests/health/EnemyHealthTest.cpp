@@ -99,6 +99,7 @@ TEST(EnemyHealth, ShotDeathAndExplosionDeath) {
     }
 }
 
+namespace {
 struct RepeatCase {
     const char* name;
     bool lastOfTheWave;
@@ -132,14 +133,27 @@ TEST_P(RepeatedDeath, ASecondKillOrDeadReportsNothing) {
     EXPECT_EQ(std::count(states.begin(), states.end(), "WIN"), c.lastOfTheWave ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Soldier, RepeatedDeath,
-    ::testing::Values(RepeatCase{"kill_twice", false, [](EnemyController& s) { s.enemyHealth->Kill(); s.enemyHealth->Kill(); }},
-                      RepeatCase{"dead_twice", false, [](EnemyController& s) { s.Dead(); s.Dead(); }},
-                      RepeatCase{"explosion_then_dead", false, [](EnemyController& s) { s.enemyHealth->ExplosionKill(); s.Dead(); }},
-                      RepeatCase{"kill_twice_the_last_one", true, [](EnemyController& s) { s.enemyHealth->Kill(); s.enemyHealth->Kill(); }},
-                      RepeatCase{"dead_twice_the_last_one", true, [](EnemyController& s) { s.Dead(); s.Dead(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+void KillTwice(EnemyController& s) {
+    s.enemyHealth->Kill();
+    s.enemyHealth->Kill();
+}
+void DeadTwice(EnemyController& s) {
+    s.Dead();
+    s.Dead();
+}
+void ExplosionThenDead(EnemyController& s) {
+    s.enemyHealth->ExplosionKill();
+    s.Dead();
+}
+
+INSTANTIATE_TEST_SUITE_P(Soldier, RepeatedDeath,
+                         ::testing::Values(RepeatCase{"kill_twice", false, KillTwice},
+                                           RepeatCase{"dead_twice", false, DeadTwice},
+                                           RepeatCase{"explosion_then_dead", false, ExplosionThenDead},
+                                           RepeatCase{"kill_twice_the_last_one", true, KillTwice},
+                                           RepeatCase{"dead_twice_the_last_one", true, DeadTwice}),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
 
 // The last soldier's death moves the level on once; here the level has one wave, so it is won.
 TEST(EnemyHealth, LastDeathOfTheWaveMovesTheLevelOnOnce) {
