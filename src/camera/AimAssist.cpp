@@ -6,6 +6,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/FrameTime.h"
 
 namespace rl {
 
@@ -16,7 +17,7 @@ void AimAssist::Start() { Instance = this; }
 void AimAssist::Update(float dt) {
     shootTimer_ -= dt;
     currentTarget_ = GetBestTarget();
-    if (currentTarget_ && shootTimer_ <= 0) shootTimer_ = shootInterval;
+    if (currentTarget_ && FrameTime::CountdownReached(shootTimer_, 0, 1)) shootTimer_ = shootInterval;
 }
 
 // The smallest angle to the line of sight wins; distance plays no part within the sphere.

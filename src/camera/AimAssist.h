@@ -23,12 +23,12 @@ public:
 
     // The target chosen in the latest frame, or empty.
     Ref<Transform> currentTarget() const { return currentTarget_; }
-    float shootTimer() const { return shootTimer_; }
+    double shootTimer() const { return shootTimer_; }
 
 private:
     Ref<Transform> GetBestTarget();
 
-    float shootTimer_ = 0;
+    double shootTimer_ = 0;
     Ref<Transform> currentTarget_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
+#include "platform/time/FrameTime.h"
 
 namespace rl {
 
@@ -31,9 +32,10 @@ public:
     float timeStandMax = 0;
     float timeReloadMax = 0;
     float timeShooting = 0;
-    float timerToStand = 0;
-    float timerToReload = 0;
-    float timerToShoot = 0;
+    // Running times, counted in double so that a limit of whole frames is met on its last frame.
+    double timerToStand = 0;
+    double timerToReload = 0;
+    double timerToShoot = 0;
 
     // Every change of currentState goes through here, so that the trace sees each one.
     void SetState(ENEMY_STATE s);
@@ -44,9 +46,9 @@ public:
     virtual void Dead() {}
 
     // Adds `dt` to `timer`; true (and the timer back at 0) once it reaches `limit`.
-    static bool TimerReached(float& timer, float dt, float limit) {
+    static bool TimerReached(double& timer, float dt, float limit) {
         timer += dt;
-        if (timer >= limit) {
+        if (FrameTime::Reached(timer, limit)) {
             timer = 0;
             return true;
         }

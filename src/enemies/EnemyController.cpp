@@ -46,7 +46,11 @@ void EnemyController::Update(float dt) {
         case ENEMY_STATE::Shoot:
             if (TimerReached(timerToShoot, dt, timeShooting)) {
                 FaceToTarget();
-                if (FightsInPlace())
+                // A sniper only looks again, keeping his pose; a soldier landed with no point to go
+                // to runs the whole look, pose included.
+                if (currentType == ENEMY_TYPE::Sniper)
+                    SetState(ENEMY_STATE::StandToLook);
+                else if (!nextPatrolTarget)
                     LookPlayer();
                 else
                     PatrolOrStand();
@@ -200,8 +204,6 @@ void EnemyController::PatrolOrStand() {
         SetState(ENEMY_STATE::Reload);
     }
 }
-
-bool EnemyController::FightsInPlace() const { return currentType == ENEMY_TYPE::Sniper || !nextPatrolTarget; }
 
 Vec3 EnemyController::PlayerPosition() const { return Game().player->transform().position(); }
 

@@ -62,8 +62,6 @@ private:
     void BeginReload();
     void Shoot();
     void PatrolOrStand();
-    // Snipers, and soldiers landed with no point to go to, fight where they stand.
-    bool FightsInPlace() const;
     Vec3 PlayerPosition() const;
 
     std::string lastAnim_;

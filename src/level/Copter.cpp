@@ -1,6 +1,5 @@
 #include "level/Copter.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "flow/GameManager.h"
@@ -10,6 +9,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/FrameTime.h"
 
 namespace rl {
 
@@ -56,26 +56,28 @@ Routine Copter::GenEnemyIE() {
 
 // A straight line at an even pace that ends exactly on endPos; a moving target is not followed.
 Routine Copter::MoveObject(Ref<Transform> thisTransform, Vec3 startPos, Vec3 endPos, float time) {
-    float t = 0;
-    float rate = 1.0f / time;
+    double elapsed = 0;
+    bool arrived = false;
     do {
-        t += scene().deltaTime() * rate;
+        elapsed += scene().deltaTime();
         if (!thisTransform) co_return;
-        thisTransform->SetPosition(Lerp(startPos, endPos, std::clamp(t, 0.0f, 1.0f)));
+        arrived = FrameTime::Reached(elapsed, time);
+        thisTransform->SetPosition(arrived ? endPos : Lerp(startPos, endPos, static_cast<float>(elapsed / time)));
         co_await NextFrame();
-    } while (t < 1);
+    } while (!arrived);
 }
 
 // The slide down, then: a soldier killed on the way is removed, a living one starts fighting.
 Routine Copter::MoveEnemy(Ref<Transform> thisTransform, Vec3 startPos, Vec3 endPos, float time) {
-    float t = 0;
-    float rate = 1.0f / time;
+    double elapsed = 0;
+    bool arrived = false;
     do {
-        t += scene().deltaTime() * rate;
+        elapsed += scene().deltaTime();
         if (!thisTransform) co_return;
-        thisTransform->SetPosition(Lerp(startPos, endPos, std::clamp(t, 0.0f, 1.0f)));
+        arrived = FrameTime::Reached(elapsed, time);
+        thisTransform->SetPosition(arrived ? endPos : Lerp(startPos, endPos, static_cast<float>(elapsed / time)));
         co_await NextFrame();
-    } while (t < 1);
+    } while (!arrived);
     if (!thisTransform) co_return;
     GameObject& obj = thisTransform->gameObject();
     EnemyBase* soldier = obj.GetComponent<EnemyBase>();

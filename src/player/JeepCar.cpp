@@ -1,5 +1,6 @@
 #include "player/JeepCar.h"
 
+#include <algorithm>
 #include <any>
 
 #include "camera/GameCamera.h"
@@ -16,6 +17,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/FrameTime.h"
 #include "player/HitScan.h"
 #include "player/Player.h"
 #include "player/Projectile.h"
@@ -71,7 +73,7 @@ void JeepCar::Aim(float dt) {
 void JeepCar::ShotDecay(float dt) {
     muzzle->SetActive(true);
     if (shotDecay > kRunsAbove) shotDecay -= shotRateFactor * dt;
-    if (shotDecay <= kFireAt - 2 * dt || shotDecay <= kRunsAbove) ShootWeapon();
+    if (FrameTime::CountdownReached(shotDecay, std::max(kFireAt - 2.0 * dt, kRunsAbove), shotRateFactor)) ShootWeapon();
 }
 
 // The aim line finds the aimed point, the ray from the muzzle finds what the bullet strikes.

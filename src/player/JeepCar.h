@@ -15,8 +15,8 @@ class GameObject;
 
 class JeepCar : public Component {
 public:
-    static constexpr float kFireAt = 0.4f;       // less twice the frame time
-    static constexpr float kRunsAbove = 0.2f;    // the countdown only runs above this
+    static constexpr double kFireAt = 0.4;       // less twice the frame time
+    static constexpr double kRunsAbove = 0.2;    // the countdown only runs above this
     static constexpr float kShotVolume = 5.0f;
     static constexpr float kStandingHeight = 1.9f;  // the soldier's box on the vehicle
 
@@ -24,7 +24,7 @@ public:
     Ref<GameObject> muzzle;
     float aimTurnSmoothing = 0.15f;
     Ref<Transform> gun;
-    float shotDecay = 0;
+    double shotDecay = 0;  // in double, so that a cadence of whole frames is met exactly
     float originalShotDecay = 0.5f;
     float shotRateFactor = 1;
     TemplateRef bulletObj;

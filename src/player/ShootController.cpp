@@ -16,6 +16,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/FrameTime.h"
 #include "platform/ui/Image.h"
 #include "player/HitScan.h"
 #include "player/Projectile.h"
@@ -94,8 +95,8 @@ void ShootController::Update(float dt) {
 
 void ShootController::ShotDecay(float dt) {
     shotDecay = shotDecay - shotRateFactor * dt;
-    reloadBar->UpdateCirBar((originalShotDecay - shotDecay) / (originalShotDecay - kFireAt));
-    if (shotDecay <= kFireAt) ShootWeapon();
+    reloadBar->UpdateCirBar(static_cast<float>((originalShotDecay - shotDecay) / (originalShotDecay - kFireAt)));
+    if (FrameTime::CountdownReached(shotDecay, kFireAt, shotRateFactor)) ShootWeapon();
 }
 
 // No spread: the aim line finds the aimed point, the muzzle ray finds what the bullet strikes.

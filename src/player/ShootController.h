@@ -17,7 +17,7 @@ class WeaponPlayer;
 
 class ShootController : public Component {
 public:
-    static constexpr float kFireAt = 0.4f;
+    static constexpr double kFireAt = 0.4;
     static constexpr float kSlowGun = 0.1f;
 
     Ref<WeaponPlayer> currentWeapon;
@@ -26,7 +26,7 @@ public:
     int activeWeapon = 0;
     Ref<Transform> gunMuzzle;
     int shotMask = 0;
-    float shotDecay = 0;
+    double shotDecay = 0;  // in double, so that a cadence of whole frames is met exactly
     float originalShotDecay = 0.5f;
     float shotRateFactor = 1;
     Ref<PlayerReloadBar> reloadBar;

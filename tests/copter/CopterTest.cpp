@@ -80,6 +80,23 @@ TEST(Copter, TheFlightKeepsItsTimetable) {
     for (auto& s : f.copter().rope->ts) EXPECT_FALSE(s->gameObject().activeSelf());
 }
 
+// Each rider leaves the rope a second after the one before and lands when his 2 s slide is over,
+// to the frame: a slide of whole frames ends on its last frame, and he starts fighting in the next.
+TEST(Copter, EachSlideEndsOnItsLastFrame) {
+    CopterRun f;
+    f.Start("1 call GameManager.TapToPlay\n");
+    double open = f.OpenCopterWave();
+    f.RunTo(open + f.copter().delayGen + 6 + 3 + 2 + 1);
+    long long drop = -1;
+    for (auto& c : EventsOf(f.Trace(), "copter"))
+        if (c["phase"] == "drop") drop = c["frame"];
+    ASSERT_GE(drop, 0);
+    std::vector<long long> landings;
+    for (auto& e : EventsOf(f.Trace(), "enemy"))
+        if (e["state"] == "Patrol" && e["frame"].get<long long>() > drop) landings.push_back(e["frame"]);
+    EXPECT_EQ(landings, (std::vector<long long>{drop + 60 + 120, drop + 120 + 120, drop + 180 + 120}));
+}
+
 // Shot on board a second before his landing: he still slides, and is removed when he lands,
 // long before his health would have removed him. The others take the first free points.
 TEST(Copter, ASoldierKilledOnBoardIsRemovedOnLanding) {

@@ -77,6 +77,69 @@ TEST(Soldier, SniperNeverWalksAndKeepsHisPointTaken) {
     EXPECT_TRUE(f.scene().FindByName("Point0")->GetComponent<EnemyPoint>()->isTargeted);
 }
 
+struct PhaseCase {
+    double seconds;
+    long long frames;
+    float dt = 1.0f / 60;
+};
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.seconds << " s at " << 1 / c.dt << " fps"; }
+class PhaseLength : public ::testing::TestWithParam<PhaseCase> {};
+
+// Looking, reloading and firing each last their time rounded up to whole frames: a time of whole
+// frames ends on its last frame, not one frame later.
+TEST_P(PhaseLength, EachPhaseOfASniperLastsItsTimeInWholeFrames) {
+    const PhaseCase& c = GetParam();
+    FightFixture f;
+    f.options.dt = c.dt;
+    f.StartLevel({{"Sniper", "Sniper", 50, {4, 0, 14}}}, {{0, 0, 9}});
+    EnemyController& s = *f.Soldiers().at(0);
+    s.timeStandMax = static_cast<float>(c.seconds);
+    s.enemyWeapon->timeReload = static_cast<float>(c.seconds);
+    s.enemyWeapon->shootTimeLenght = static_cast<float>(c.seconds);
+    f.Activate();
+    f.Run(static_cast<int>(5 * c.frames + 2));
+    std::vector<nlohmann::json> changes;
+    for (auto& e : EventsOf(f.Trace(), "enemy"))
+        if (e["name"] == "Sniper") changes.push_back(e);
+    ASSERT_GE(changes.size(), 5u);
+    for (size_t i = 1; i < changes.size(); ++i)
+        EXPECT_EQ(changes[i]["frame"].get<long long>() - changes[i - 1]["frame"].get<long long>(), c.frames)
+            << changes[i - 1]["state"] << " to " << changes[i]["state"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Sniper, PhaseLength,
+                         ::testing::Values(PhaseCase{0.25, 15}, PhaseCase{0.5, 30}, PhaseCase{0.8, 48}, PhaseCase{1.0, 60},
+                                           PhaseCase{1.2, 72}, PhaseCase{2.0, 120}, PhaseCase{3.0, 180},
+                                           PhaseCase{1.01, 61}, PhaseCase{0.001, 1},
+                                           // 1/50 as a float is a little short of 0.02 s.
+                                           PhaseCase{1.0, 50, 1.0f / 50}, PhaseCase{3.0, 150, 1.0f / 50},
+                                           PhaseCase{0.8, 24, 1.0f / 30}));
+
+// After a burst a sniper only looks again: he keeps the firing pose until his next reload
+// instead of standing up or crouching as a look at the player would have him do.
+TEST(Soldier, SniperKeepsHisPoseAfterABurst) {
+    FightFixture f;
+    f.StartLevel({{"Sniper", "Sniper", 50, {4, 0, 14}}}, {{0, 0, 9}});
+    EnemyController& s = *f.Soldiers().at(0);
+    f.Run(1);
+    // A crate right in front of him: a look at the player would crouch him.
+    GameObject* crate = f.scene().CreateObject("Crate");
+    crate->transform().SetPosition(s.transform().position() + s.transform().forward() * 0.7f + Vec3{0, 0.5f, 0});
+    crate->AddComponent<BoxCollider>()->size = {1.5f, 1, 0.4f};
+    f.scene().WakeSubtree(*crate);
+    ASSERT_TRUE(s.CoverProbe());
+    f.Activate();
+    while (s.currentState != EnemyBase::ENEMY_STATE::Shoot && f.runner->frame() < 1200) f.Run(1);
+    while (s.currentState != EnemyBase::ENEMY_STATE::StandToLook && f.runner->frame() < 1200) f.Run(1);
+    ASSERT_EQ(s.currentState, EnemyBase::ENEMY_STATE::StandToLook);
+    EXPECT_EQ(s.enemyAnimator->animator->currentState(), "shooting");
+    while (s.currentState != EnemyBase::ENEMY_STATE::Shoot && f.runner->frame() < 1200) f.Run(1);
+    S poses;
+    for (auto& e : EventsOf(f.Trace(), "anim"))
+        if (e["object"] == "Sniper") poses.push_back(e["state"]);
+    EXPECT_EQ(poses, (S{"stand", "shoot_stand", "shooting", "shoot_stand", "shooting"}));
+}
+
 // A soldier sent to no point (the helicopter found none free) fights where he landed.
 TEST(Soldier, WithNoPointFightsWhereHeStands) {
     FightFixture f;
@@ -107,7 +170,7 @@ TEST(Soldier, FreezesWhenTheRunIsWonOrLost) {
         ASSERT_EQ(s.currentState, EnemyBase::ENEMY_STATE::Reload);
         f.Run(10);
         f.game().SetGameState(end);
-        float timer = s.timerToReload;
+        double timer = s.timerToReload;
         f.Run(300);
         EXPECT_EQ(s.currentState, EnemyBase::ENEMY_STATE::Reload);
         EXPECT_EQ(s.timerToReload, timer);

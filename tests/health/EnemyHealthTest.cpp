@@ -99,6 +99,62 @@ TEST(EnemyHealth, ShotDeathAndExplosionDeath) {
     }
 }
 
+namespace {
+struct RepeatCase {
+    const char* name;
+    bool lastOfTheWave;
+    void (*twice)(EnemyController&);  // two deaths of the same soldier
+};
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+class RepeatedDeath : public ::testing::TestWithParam<RepeatCase> {};
+
+// However often a death is reported, the soldier dies once: one death in the trace, one step off
+// the counter, one death pose, and the level moves on at most once.
+TEST_P(RepeatedDeath, ASecondKillOrDeadReportsNothing) {
+    const RepeatCase& c = GetParam();
+    FightFixture f;
+    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Sniper", "Sniper", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
+    f.Activate();
+    f.Run(1);
+    auto soldiers = f.Soldiers();
+    if (c.lastOfTheWave) soldiers[1]->enemyHealth->ExplosionKill();
+    int counter = f.level().currentEnemyInSegment;
+    size_t alive = f.level().enemyControlList.size();
+    c.twice(*soldiers[0]);
+    EXPECT_EQ(DeathsOf(f, "Rifleman"), 1);
+    EXPECT_EQ(f.level().currentEnemyInSegment, counter - 1);
+    EXPECT_EQ(f.level().enemyControlList.size(), alive - 1);
+    int poses = 0;
+    for (auto& e : EventsOf(f.Trace(), "anim"))
+        poses += e["object"] == "Rifleman" && e["state"].get<std::string>().rfind("die", 0) == 0;
+    EXPECT_EQ(poses, 1);
+    f.Run(2);
+    auto states = StatesOf(f.Trace());
+    EXPECT_EQ(std::count(states.begin(), states.end(), "WIN"), c.lastOfTheWave ? 1 : 0);
+}
+
+void KillTwice(EnemyController& s) {
+    s.enemyHealth->Kill();
+    s.enemyHealth->Kill();
+}
+void DeadTwice(EnemyController& s) {
+    s.Dead();
+    s.Dead();
+}
+void ExplosionThenDead(EnemyController& s) {
+    s.enemyHealth->ExplosionKill();
+    s.Dead();
+}
+
+INSTANTIATE_TEST_SUITE_P(Soldier, RepeatedDeath,
+                         ::testing::Values(RepeatCase{"kill_twice", false, KillTwice},
+                                           RepeatCase{"dead_twice", false, DeadTwice},
+                                           RepeatCase{"explosion_then_dead", false, ExplosionThenDead},
+                                           RepeatCase{"kill_twice_the_last_one", true, KillTwice},
+                                           RepeatCase{"dead_twice_the_last_one", true, DeadTwice}),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
+
 // The last soldier's death moves the level on once; here the level has one wave, so it is won.
 TEST(EnemyHealth, LastDeathOfTheWaveMovesTheLevelOnOnce) {
     FightFixture f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 
 #include "health/BaseHealth.h"
 #include "platform/audio/AudioSource.h"
@@ -41,6 +42,19 @@ std::vector<long long> ShotFrames(ShootFixture& f, size_t from) {
     return frames;
 }
 
+// Holds the finger with gun `index` in hand and checks that the shots come every `every` frames.
+void ExpectCadence(ShootFixture& f, int index, long long every) {
+    f.Gun().SwitchWeapon(index);
+    size_t from = f.TraceSize();
+    long long pressFrame = f.runner->frame() + 1;
+    f.Press();
+    f.Frames(static_cast<int>(4 * every));
+    auto frames = ShotFrames(f, from);
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[0], pressFrame + every - 1);  // the press frame counts
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], every) << i;
+}
+
 // A held finger fires every 0.1 / shootRate seconds, rounded up to whole frames at 1/60 s.
 TEST(ShootController, HeldFingerFiresOnAFixedCadence) {
     struct Case {
@@ -52,17 +66,49 @@ TEST(ShootController, HeldFingerFiresOnAFixedCadence) {
         ShootFixture f;
         f.StartInCover();
         f.Gun().weaponsResource[1]->shootRate = c.rate;
-        f.Gun().SwitchWeapon(1);
-        size_t from = f.TraceSize();
-        long long pressFrame = f.runner->frame() + 1;
-        f.Press();
-        f.Frames(static_cast<int>(4 * c.every));
-        auto frames = ShotFrames(f, from);
-        ASSERT_GE(frames.size(), 4u);
-        EXPECT_EQ(frames[0], pressFrame + c.every - 1);  // the press frame counts
-        for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], c.every);
+        ExpectCadence(f, 1, c.every);
     }
 }
+
+struct GunCase {
+    const char* gun;  // the weapon model of the bundled soldier
+    float shootRate;  // as the scene data gives it
+    float dt;
+    long long every;  // frames from shot to shot
+};
+void PrintTo(const GunCase& c, std::ostream* os) { *os << c.gun << " at " << 1 / c.dt << " fps"; }
+class GunCadence : public ::testing::TestWithParam<GunCase> {};
+
+// Every gun of the catalogue fires every 0.1 / shootRate seconds, rounded up to whole frames:
+// a cadence of whole frames is met on its last frame, not one frame later.
+TEST_P(GunCadence, EveryGunOfTheCatalogueFiresOnItsCadence) {
+    const GunCase& c = GetParam();
+    ShootFixture f;
+    f.options.dt = c.dt;
+    f.StartInCover();
+    ShootController& gun = f.Gun();
+    int index = -1;
+    for (size_t i = 0; i < gun.weaponsResource.size(); ++i)
+        if (gun.weaponsResource[i]->gameObject().name == c.gun) index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << "no gun " << c.gun;
+    ASSERT_FLOAT_EQ(gun.weaponsResource[index]->shootRate, c.shootRate);
+    ExpectCadence(f, index, c.every);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, GunCadence,
+                         ::testing::Values(GunCase{"Rifle", 0.5f, 1.0f / 60, 12}, GunCase{"Smg", 1.0f, 1.0f / 60, 6},
+                                           GunCase{"Shotgun", 0.25f, 1.0f / 60, 24},
+                                           GunCase{"SniperRifle", 0.1f, 1.0f / 60, 60},
+                                           GunCase{"MachineGun", 1.5f, 1.0f / 60, 4},
+                                           GunCase{"RocketLauncher", 0.05f, 1.0f / 60, 120},
+                                           // 1/50 as a float is a little short of 0.02 s.
+                                           GunCase{"Rifle", 0.5f, 1.0f / 50, 10},
+                                           GunCase{"MachineGun", 1.5f, 1.0f / 50, 4},
+                                           GunCase{"RocketLauncher", 0.05f, 1.0f / 30, 60}),
+                         [](const auto& info) {
+                             return std::string(info.param.gun) + "_" +
+                                    std::to_string(static_cast<int>(std::lround(1 / info.param.dt))) + "fps";
+                         });
 
 TEST(ShootController, ReleasingFreezesTheCountdownAndAPressContinuesIt) {
     ShootFixture f;
@@ -73,7 +119,7 @@ TEST(ShootController, ReleasingFreezesTheCountdownAndAPressContinuesIt) {
     f.Press();
     f.Frames(2);  // three countdown steps
     f.Release();
-    float frozen = f.Gun().shotDecay;
+    double frozen = f.Gun().shotDecay;
     f.Frames(20);
     EXPECT_EQ(f.Gun().shotDecay, frozen);
     long long again = f.runner->frame() + 1;
@@ -165,7 +211,7 @@ TEST(ShootController, NothingHappensAfterTheWinOrTheDeath) {
         f.StartInCover();
         f.Gun().currentWeapon->shootRate = 0.1f;
         f.Game().SetGameState(state);
-        float before = f.Gun().shotDecay;
+        double before = f.Gun().shotDecay;
         size_t from = f.TraceSize();
         f.Press();
         f.Frames(30);

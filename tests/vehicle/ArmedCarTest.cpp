@@ -40,15 +40,16 @@ TEST(ArmedCar, ReloadsAndFiresBurstsEvenAfterThePlayersDeath) {
     auto states = StatesOfCar(f.Trace());
     ASSERT_GE(states.size(), 5u);
     EXPECT_EQ(states[0]["state"], "Reload");
-    int reload = static_cast<int>(std::ceil(car.timeReloadMax * 60 - 1e-3));
-    int shoot = static_cast<int>(std::ceil(car.timeShooting * 60 - 1e-3));
+    ASSERT_FLOAT_EQ(car.timeReloadMax, 2.5f);
+    ASSERT_FLOAT_EQ(car.timeShooting, 1.2f);
+    const long long reload = 150, shoot = 72;
+    // The start tap activates the car in frame 1, and the car's tick of that frame counts.
+    EXPECT_EQ(states[0]["frame"], 1);
     for (size_t i = 1; i < states.size(); ++i) {
         bool shooting = i % 2 == 1;
         EXPECT_EQ(states[i]["state"], shooting ? "Shoot" : "Reload") << i;
-        // Timers add up frame times, so a limit may take one frame more than its exact count.
         long long gap = states[i]["frame"].get<long long>() - states[i - 1]["frame"].get<long long>();
-        EXPECT_GE(gap, shooting ? reload : shoot) << i;
-        EXPECT_LE(gap, (shooting ? reload : shoot) + 1) << i;
+        EXPECT_EQ(gap, (shooting ? reload : shoot) - (i == 1 ? 1 : 0)) << i;
     }
     // The car faces the soldier, tilted as needed.
     Vec3 to = (f.game().player->transform().position() - car.transform().position()).Normalized();
@@ -109,6 +110,7 @@ TEST(ArmedCar, DeathReportsOnceSwapsTheBodyForTheWreckAndRemovesTheCar) {
     size_t alive = f.level().enemyControlList.size();
     Hit(h, h.totalHealth);
     Hit(h, h.totalHealth);  // a hit on the wreck changes nothing
+    car.Dead();             // nor does a second report straight to the car
     EXPECT_EQ(car.currentState, EnemyBase::ENEMY_STATE::Die);
     EXPECT_EQ(f.level().currentEnemyInSegment, before - 1);
     EXPECT_EQ(f.level().enemyControlList.size(), alive - 1);

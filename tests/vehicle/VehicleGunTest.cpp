@@ -2,6 +2,7 @@
 // shots that strike nothing, and the turn of the gun towards the camera's heading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera/GameCamera.h"
@@ -16,6 +17,7 @@ namespace {
 struct CountdownCase {
     const char* name;
     float dt;
+    float shotRateFactor;
     std::vector<long long> expectedGaps;  // frames between consecutive shots
 };
 void PrintTo(const CountdownCase& c, std::ostream* os) { *os << c.name; }
@@ -27,21 +29,30 @@ TEST_P(Countdown, HeldFingerFiresAtTheRateOfTheFrameTime) {
     const CountdownCase& c = GetParam();
     VehicleRun f(c.dt);
     f.Start("1 call GameManager.TapToPlay\n2 down 640 360\n");
-    f.Run(2 + 8 * static_cast<int>(c.expectedGaps.size() + 1));
+    f.jeep().shotRateFactor = c.shotRateFactor;
+    long long longest = *std::max_element(c.expectedGaps.begin(), c.expectedGaps.end());
+    f.Run(2 + static_cast<int>(longest * (c.expectedGaps.size() + 2)));
     auto frames = f.ShotFrames();
     ASSERT_GT(frames.size(), c.expectedGaps.size());
     // The first shot comes after the countdown ran down from 0.5.
     for (size_t i = 0; i < c.expectedGaps.size(); ++i) EXPECT_EQ(frames[i + 1] - frames[i], c.expectedGaps[i]) << i;
 }
 
+// At 1/60 s a shot comes every (0.1 + 2/60) / shotRateFactor seconds, rounded up to whole frames.
 INSTANTIATE_TEST_SUITE_P(
     Vehicle, Countdown,
     ::testing::Values(
-        CountdownCase{"steady_60fps_every_eighth_frame", 1.0f / 60.0f, {8, 8, 8}},
+        CountdownCase{"steady_60fps_every_eighth_frame", 1.0f / 60.0f, 1, {8, 8, 8}},
+        CountdownCase{"half_rate_every_sixteenth_frame", 1.0f / 60.0f, 0.5f, {16, 16, 16}},
+        CountdownCase{"quarter_rate_every_thirty_second_frame", 1.0f / 60.0f, 0.25f, {32, 32}},
+        CountdownCase{"double_rate_every_fourth_frame", 1.0f / 60.0f, 2, {4, 4, 4}},
+        CountdownCase{"rate_0_8_every_tenth_frame", 1.0f / 60.0f, 0.8f, {10, 10, 10}},
+        CountdownCase{"rate_1_5_five_and_a_third_frames_rounded_up", 1.0f / 60.0f, 1.5f, {6, 6, 6}},
+        CountdownCase{"half_rate_at_50fps_every_fourteenth_frame", 1.0f / 50.0f, 0.5f, {14, 14, 14}},
         // Frames longer than 0.1 s leave the countdown at 0.2; the shot test still runs, so the
         // gun fires there and starts over instead of falling silent.
-        CountdownCase{"long_frames_recover", 0.15f, {2, 2, 2}},
-        CountdownCase{"very_long_frames", 0.4f, {1, 1, 1}}),
+        CountdownCase{"long_frames_recover", 0.15f, 1, {2, 2, 2}},
+        CountdownCase{"very_long_frames", 0.4f, 1, {1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VehicleGun, ReleaseHidesTheMuzzleAtOnceAndAPressShowsItBeforeAnyShot) {
@@ -54,9 +65,9 @@ TEST(VehicleGun, ReleaseHidesTheMuzzleAtOnceAndAPressShowsItBeforeAnyShot) {
     f.runner->RunTo(22);
     EXPECT_FALSE(muzzle.activeSelf());
     size_t shotsBefore = f.ShotFrames().size();
-    float frozen = f.jeep().shotDecay;
+    double frozen = f.jeep().shotDecay;
     f.runner->RunTo(38);
-    EXPECT_FLOAT_EQ(f.jeep().shotDecay, frozen);  // released: the countdown stands still
+    EXPECT_EQ(f.jeep().shotDecay, frozen);  // released: the countdown stands still
     EXPECT_FALSE(muzzle.activeSelf());
     f.runner->RunTo(42);
     EXPECT_TRUE(muzzle.activeSelf());
@@ -145,6 +156,15 @@ TEST(VehicleGun, TheSoldierRidesTheGunStandingUp) {
     ASSERT_NE(box, nullptr);
     EXPECT_FLOAT_EQ(box->size.y, 1.9f);
     EXPECT_FLOAT_EQ(f.jeep().shotDecay, f.jeep().originalShotDecay);
+}
+
+// The enemies aim at his head height; at cover height every shot would pass over him.
+TEST(VehicleGun, EnemyShotsStrikeTheSoldierOnTheGun) {
+    VehicleRun f;
+    f.Start("1 call GameManager.TapToPlay\n");
+    float full = f.game().currentPlayerHP;
+    f.Run(60 * 6);
+    EXPECT_LT(f.game().currentPlayerHP, full);
 }
 
 }  // namespace

@@ -142,6 +142,12 @@ struct Codec<float> {
     static void Decode(const Json& j, float& out, LoadContext& ctx) { out = detail::ReadFloat(j, ctx); }
 };
 
+// Running counts of time are doubles; data gives them as any other number.
+template <>
+struct Codec<double> {
+    static void Decode(const Json& j, double& out, LoadContext& ctx) { out = detail::ReadFloat(j, ctx); }
+};
+
 template <>
 struct Codec<bool> {
     static void Decode(const Json& j, bool& out, LoadContext& ctx) {

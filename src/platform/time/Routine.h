@@ -3,8 +3,8 @@
 // synchronously up to its first wait, and the scene resumes it at frame boundaries.
 //
 // The rule for a wait: a routine that waits s seconds during the frame whose scene time is T
-// resumes in the first later frame whose scene time is at least T + s. NextFrame resumes in the
-// next frame. Either way a wait never resumes in the frame it began.
+// resumes in the first later frame whose scene time has reached T + s by the rule of FrameTime.
+// NextFrame resumes in the next frame. Either way a wait never resumes in the frame it began.
 #pragma once
 
 #include <coroutine>

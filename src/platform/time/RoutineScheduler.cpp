@@ -4,13 +4,9 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/FrameTime.h"
 
 namespace rl {
-
-namespace {
-// Scene time is a sum of frame times; allow for its rounding when comparing with a due time.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
@@ -88,7 +84,7 @@ void RoutineScheduler::ResumeDue(double now, long long frame) {
             e.dead = true;
             continue;
         }
-        if (frame < e.dueFrame || now + kTimeEpsilon < e.due) continue;
+        if (frame < e.dueFrame || !FrameTime::Reached(now, e.due)) continue;
         Step(i, now, frame);
     }
     if (depth_ == 0) Reap();
