@@ -15,6 +15,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/time/FrameTime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "shop/StoreKeys.h"
@@ -310,9 +311,9 @@ void GameManager::CamShake() { StartCoroutine(CamShakeIE(0.5f, 0.2f)); }
 
 Routine GameManager::CamShakeIE(float duration, float magnitude) {
     Vec3 saved = camRoot->position();
-    float elapsed = 0;
+    double elapsed = 0;
     Random* random = scene().services().random;
-    while (elapsed < duration) {
+    while (!FrameTime::Reached(elapsed, duration)) {
         float x = random ? random->Range(-1.0f, 1.0f) * magnitude : 0.0f;
         float y = random ? random->Range(-1.0f, 1.0f) * magnitude : 0.0f;
         camRoot->SetPosition({x, y, saved.z});

@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/FrameTime.h"
 #include "platform/ui/Image.h"
 
 namespace rl {
@@ -19,8 +20,8 @@ void EnemyReloadBar::Update(float dt) {
     transform().SetRotation(Quat::Euler(0, cam ? cam->currentCamRotate : 0.0f, 0));
     timer_ += dt;
     // A reload of no length shows full at once rather than 0/0.
-    redCir->fillAmount = timerMax_ > 0 ? timer_ / timerMax_ : 1.0f;
-    if (timer_ >= timerMax_) {
+    redCir->fillAmount = timerMax_ > 0 ? static_cast<float>(timer_ / timerMax_) : 1.0f;
+    if (FrameTime::Reached(timer_, timerMax_)) {
         timer_ = 0;
         gameObject().SetActive(false);
     }

@@ -16,12 +16,12 @@ public:
     void Init(float time);
     void Update(float dt) override;
 
-    float timer() const { return timer_; }
+    double timer() const { return timer_; }
     float timerMax() const { return timerMax_; }
 
 private:
     float timerMax_ = 0;
-    float timer_ = 0;
+    double timer_ = 0;
 };
 
 }  // namespace rl

@@ -13,26 +13,25 @@
 using namespace rl;
 using namespace rl::test;
 
-TEST(EnemyReloadBar, FillsForItsTimeThenHidesItself) {
-    for (float seconds : {2.0f, 0.0f}) {
-        SCOPED_TRACE(seconds);
+TEST(EnemyReloadBar, FillsForItsTimeThenHidesItselfOnItsLastFrame) {
+    // Seconds and the frames at 60 per second they last: whole frames end on their last one.
+    struct Case { float seconds; int frames; };
+    for (Case c : {Case{2.0f, 120}, Case{0.25f, 15}, Case{0.8f, 48}, Case{1.0f, 60}, Case{3.0f, 180},
+                   Case{1.01f, 61}, Case{0.0f, 1}}) {
+        SCOPED_TRACE(c.seconds);
         FightFixture f;
         f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}}, {{0, 0, 12}});
         f.Run(1);
         GameObject& circle = *f.Soldiers().at(0)->reloadBar;
         auto& bar = *circle.GetComponent<EnemyReloadBar>();
         circle.SetActive(true);
-        bar.Init(seconds);
-        int frames = static_cast<int>(seconds * 60 + 0.5f);
-        if (frames > 0) {
-            f.Run(frames - 1);
-            ASSERT_TRUE(circle.activeSelf());
-            EXPECT_NEAR(bar.redCir->fillAmount, (frames - 1) / 120.0f, 1e-3f);
-        }
-        // The frame sum of 2 s may land a hair below 2: one frame of slack.
-        f.Run(frames > 0 ? 2 : 1);
+        bar.Init(c.seconds);
+        f.Run(c.frames - 1);
+        ASSERT_TRUE(circle.activeSelf());
+        if (c.seconds > 0) EXPECT_NEAR(bar.redCir->fillAmount, (c.frames - 1) / (60.0f * c.seconds), 1e-3f);
+        f.Run(1);
         EXPECT_FALSE(circle.activeSelf());
-        EXPECT_GE(bar.redCir->fillAmount, 1.0f);  // its last frame shows it full
+        EXPECT_GE(bar.redCir->fillAmount, 1.0f - 1e-6f);  // its last frame shows it full
         EXPECT_EQ(bar.timer(), 0);
     }
 }

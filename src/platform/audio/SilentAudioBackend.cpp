@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/ClipBank.h"
+#include "platform/time/FrameTime.h"
 
 namespace rl {
 
@@ -96,7 +97,7 @@ void SilentAudioBackend::Advance(float dt) {
     for (auto& v : voices_)
         if (!v.loop) v.remaining -= dt;
     // A clip is over once its whole length has been heard.
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.remaining <= 1e-6f; });
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && FrameTime::CountdownReached(v.remaining, 0, 1); });
 }
 
 std::vector<PlayRequest> SilentAudioBackend::plays() const {

@@ -54,7 +54,7 @@ public:
 private:
     struct Voice {
         VoiceId id;
-        float remaining;  // seconds left; ignored for a loop
+        double remaining;  // seconds left; ignored for a loop
         bool loop;
         Vec3 position;
         float volume;

@@ -5,6 +5,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/FrameTime.h"
 
 namespace rl {
 
@@ -18,13 +19,13 @@ RL_REGISTER_COMPONENT(Decal) {
 
 void Decal::Update(float dt) {
     age_ += dt;
-    if (lifetime > 0 && age_ >= lifetime) scene().Destroy(&gameObject());
+    if (lifetime > 0 && FrameTime::Reached(age_, lifetime)) scene().Destroy(&gameObject());
 }
 
 Color Decal::CurrentColor() const {
     Color c = color;
     if (lifetime > 0 && fadeTime > 0) {
-        float left = lifetime - age_;
+        float left = static_cast<float>(lifetime - age_);
         c.a *= std::clamp(left / fadeTime, 0.0f, 1.0f);
     }
     return c;

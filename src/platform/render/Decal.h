@@ -16,10 +16,10 @@ public:
     void Update(float dt) override;
     // The colour drawn now (faded near the end of the lifetime).
     Color CurrentColor() const;
-    float age() const { return age_; }
+    double age() const { return age_; }
 
 private:
-    float age_ = 0;
+    double age_ = 0;  // counted in double, as every duration is (FrameTime)
 };
 
 }  // namespace rl

@@ -1,11 +1,8 @@
 #include "platform/tween/Sequence.h"
 
-namespace rl {
+#include "platform/time/FrameTime.h"
 
-namespace {
-// Elapsed time is a sum of frame times; allow for its rounding when testing for an end.
-constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
+namespace rl {
 
 Sequence& Sequence::Append(Tween tween) {
     tweens_.push_back(std::move(tween));
@@ -38,7 +35,7 @@ bool Sequence::Advance(double dt) {
             currentBegun_ = true;
         }
         double local = elapsed_ - currentStart_;
-        if (local + kTimeEpsilon < t.duration()) {
+        if (!FrameTime::Reached(local, t.duration())) {
             t.ApplyAt(local);
             return false;
         }
