@@ -6,7 +6,7 @@ set -eu
 BIN=$1
 RES=$2
 for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "MousePlay: $tool is not installed (scripts/install-deps installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "MousePlay: $tool is not installed (scripts/install-deps --all installs it)"; exit 1; }
 done
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
