@@ -11,6 +11,9 @@
 
 namespace rl {
 
+class Resources;
+struct Template;
+
 // The crowd is stepped in the early stage of each frame.
 class NavWorld : public SceneSystem {
 public:
@@ -24,6 +27,8 @@ public:
     // join it where they stand. Game code calls it once a level is loaded; without that the first
     // frame with an agent builds it. On failure logs one error, keeps no mesh and returns false.
     bool BuildNavMesh();
+    // The same without the log: on failure the reason is in `error`.
+    bool BuildNavMesh(std::string& error);
     bool hasNavMesh() const;
 
     // The point of the mesh nearest `position`, if one is within `maxDistance`.
@@ -39,6 +44,12 @@ public:
 
     // The level geometry of the scene's active NavMeshSources, in world space.
     static NavGeometry CollectGeometry(Scene& scene);
+    // The geometry of `root`'s subtree as it will be once `root` is shown (an instance built
+    // hidden, as validation builds it): sources hidden below it do not count.
+    static NavGeometry CollectGeometry(const GameObject& root);
+    // Whether the navigation mesh of level template `level` can be built, as level loading builds
+    // it: the reason why not, empty when it can. Throws LoadError when the template does not load.
+    static std::string CheckLevel(Resources& resources, const Template& level);
 
 private:
     friend class NavAgent;
