@@ -97,7 +97,7 @@ void GameManager::LoadLevel() {
     // a level that cannot have one is not played.
     std::string navError;
     if (!scene().System<NavWorld>().BuildNavMesh(navError))
-        throw LoadError(tmpl->file, "", "the navigation mesh cannot be built: " + navError);
+        throw LoadError(tmpl->file, "", NavWorld::NoNavMesh(navError));
     TraceEvent(scene(), "load",
                {{"level", GetCurrentLevel()},
                 {"kind", levelData->currentLevelType == GameLevelData::levelType::PLAYER_RUN ? "PLAYER_RUN" : "PLAYER_CAR"},

@@ -110,18 +110,18 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
             fs::path rel = fs::relative(canon, root, ec);
             bool inside = !ec && !rel.empty() && *rel.begin() != "..";
             std::shared_ptr<const Template> t;
+            bool level = false;
             if (inside) {
                 std::string resourcePath = rel.replace_extension().generic_string();
                 t = resources.LoadTemplate(resourcePath);
-                if (resourcePath.starts_with("levels/")) {
-                    GameLevelData::RequireOnRoot(*t);
-                    // Loading the level builds its navigation mesh; a level that cannot have one is refused.
-                    if (std::string nav = NavWorld::CheckLevel(resources, *t); !nav.empty())
-                        throw LoadError(t->file, "", "the navigation mesh cannot be built: " + nav);
-                }
+                level = resourcePath.starts_with("levels/");
+                if (level) GameLevelData::RequireOnRoot(*t);
             } else {
                 t = resources.LoadTemplateFile(file);
+                for (const auto& c : t->root.components) level = level || c.type->name == "GameLevelData";
             }
+            // Loading a level builds its navigation mesh; a level that cannot have one is refused.
+            if (level) NavWorld::RequireNavMesh(resources, *t);
         } catch (const LoadError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             ++faults;

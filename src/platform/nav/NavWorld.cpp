@@ -127,14 +127,13 @@ NavGeometry NavWorld::CollectGeometry(const GameObject& root) {
     return geo;
 }
 
-std::string NavWorld::CheckLevel(Resources& resources, const Template& level) {
+void NavWorld::RequireNavMesh(Resources& resources, const Template& level) {
     Services services;
     services.resources = &resources;
     Scene scratch(services, "navigation check");
     const GameObject* root = resources.BuildHidden(scratch, level);
     std::string error;
-    NavMeshBuilder::Build(CollectGeometry(*root), NavSettings{}, error);
-    return error;
+    if (!NavMeshBuilder::Build(CollectGeometry(*root), NavSettings{}, error)) throw LoadError(level.file, "", NoNavMesh(error));
 }
 
 bool NavWorld::BuildNavMesh() {

@@ -47,9 +47,11 @@ public:
     // The geometry of `root`'s subtree as it will be once `root` is shown (an instance built
     // hidden, as validation builds it): sources hidden below it do not count.
     static NavGeometry CollectGeometry(const GameObject& root);
-    // Whether the navigation mesh of level template `level` can be built, as level loading builds
-    // it: the reason why not, empty when it can. Throws LoadError when the template does not load.
-    static std::string CheckLevel(Resources& resources, const Template& level);
+    // Builds the navigation mesh of level template `level` as level loading builds it, and throws
+    // a LoadError naming the level's file when it cannot be built (or the template not instantiated).
+    static void RequireNavMesh(Resources& resources, const Template& level);
+    // The message of a level whose navigation mesh cannot be built, `reason` being the builder's.
+    static std::string NoNavMesh(const std::string& reason) { return "the navigation mesh cannot be built: " + reason; }
 
 private:
     friend class NavAgent;
