@@ -309,6 +309,23 @@ TEST(BadInput, SoldierWithoutItsReloadBarIsRefused) {
                      {"EnemyHealth.enemyReloadBar", "missing reference"});
 }
 
+// Loading a level by its number (no --level-file, so nothing checks it first) builds its mesh too:
+// one error line naming the level, and the level is not played.
+TEST(BadInput, ALevelWithoutANavigationMeshDoesNotLoad) {
+    TempDir dir;
+    fs::path res = CopyResources(dir);
+    dir.Write("resources/levels/Level1.json", Edit([](json& j) { Floor(j)["components"][1]["fields"]["walkable"] = false; }));
+    auto script = dir.Write("play.txt", "30 click PlayButton\n");
+    fs::path trace = dir.path() / "t.jsonl";
+    ProgramResult r = RunProgram({"sim", "--script", script.string(), "--trace", trace.string(), "--data-dir",
+                                  (dir.path() / "data").string(), "--resources", res.string(), "--frames", "60", "--quiet"});
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("resources/levels/Level1.json: the navigation mesh cannot be built: no walkable geometry"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(rl::test::ReadAll(trace).find("\"event\":\"load\""), std::string::npos) << "the level must not be played";
+}
+
 TEST(BadInput, CorruptSettingsFileIsSetAsideAndPlayGoesOn) {
     const std::string bad = "{\"Coin\": 1000150, \"CurrentLevel\": 2";
     TempDir dir;
