@@ -8,10 +8,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "app/lib/GameRunner.h"
+#include "app/lib/bot/AutoPlayer.h"
+#include "level/GameLevelData.h"
 #include "platform/input/InputScript.h"
+#include "platform/log/Log.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/resources/LoadError.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/SettingsStore.h"
@@ -62,6 +69,54 @@ inline std::string CheckTemplateText(Resources& resources, std::string_view text
         if (what.substr(0, kName.size() + 2) != std::string(kName) + ": ")
             return "an error that does not start with the file's name: " + std::string(what.substr(0, 300));
     }
+    return "";
+}
+
+// Frames the bot plays of a level that passed the checks: the start, the first waves, shots, kills.
+inline constexpr long long kLevelFrames = 600;
+
+// Level text checked as `ridgeline check` checks a level file, then, if it passes, played as the
+// game plays it: the main scene loads it, and the bot plays kLevelFrames frames headless.
+// Promises: a refusal is one line naming the file; a level that passes starts and loads in the
+// game. Crashes and sanitizer reports end the run by themselves. `scratch` is a folder for the
+// level file and the settings store.
+inline std::string CheckLevelText(const std::filesystem::path& resources, std::string_view text,
+                                  const std::filesystem::path& scratch) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(scratch, ec);
+    fs::remove(scratch / "settings.json", ec);
+    const fs::path file = scratch / "level.json";
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    try {
+        Resources checker(resources);
+        auto level = checker.LoadTemplateFile(file);
+        GameLevelData::RequireOnRoot(*level);
+        NavWorld::RequireNavMesh(checker, *level);
+    } catch (const LoadError& e) {
+        std::string_view what = e.what();
+        if (auto p = OneLineProblem(what); !p.empty()) return p;
+        if (what.substr(0, file.string().size()) != file.string())
+            return "an error that does not start with the file's name: " + std::string(what.substr(0, 300));
+        return "";
+    }
+    SetLogToStdout(false);
+    RunOptions options;
+    options.resources = resources;
+    options.dataDir = scratch;
+    options.levelFile = file;
+    options.keepTrace = true;
+    options.firstScene = "main";
+    GameRunner runner(options);
+    if (std::string err = runner.Start(); !err.empty()) return "a level that passed the checks does not start: " + err;
+    AutoPlayer bot(runner);
+    for (long long f = 0; f < kLevelFrames; ++f) {
+        bot.Act();
+        if (!runner.Step()) break;
+    }
+    runner.Finish();
+    if (runner.trace().lines().find("\"event\":\"load\"") == std::string::npos)
+        return "a level that passed the checks did not load in the game";
     return "";
 }
 

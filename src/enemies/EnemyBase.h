@@ -60,9 +60,9 @@ public:
     static void Describe(TypeBuilder<C>& t) {
         t.Field("currentState", &EnemyBase::currentState)
             .Field("currentType", &EnemyBase::currentType)
-            .Field("enemyHealth", &EnemyBase::enemyHealth)
+            .Field("enemyHealth", &EnemyBase::enemyHealth).Optional()
             .Field("moveSpeed", &EnemyBase::moveSpeed)
-            .Field("enemyWeapon", &EnemyBase::enemyWeapon)
+            .Field("enemyWeapon", &EnemyBase::enemyWeapon).Optional()
             .Field("timeStandMax", &EnemyBase::timeStandMax)
             .Field("timeReloadMax", &EnemyBase::timeReloadMax)
             .Field("timeShooting", &EnemyBase::timeShooting);

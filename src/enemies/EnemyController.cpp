@@ -211,7 +211,7 @@ RL_REGISTER_COMPONENT(EnemyController) {
     EnemyBase::Describe(t);
     t.Field("nav", &EnemyController::nav)
         .Field("enemyAnimator", &EnemyController::enemyAnimator)
-        .Field("nextPatrolTarget", &EnemyController::nextPatrolTarget)
+        .Field("nextPatrolTarget", &EnemyController::nextPatrolTarget).Optional()
         .Field("numberStandMax", &EnemyController::numberStandMax)
         .Field("currentStand", &EnemyController::currentStand)
         .Field("reloadBar", &EnemyController::reloadBar)

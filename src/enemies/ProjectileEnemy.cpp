@@ -64,9 +64,9 @@ void ProjectileEnemy::Strike() {
 RL_REGISTER_COMPONENT(ProjectileEnemy) {
     t.Field("speed", &ProjectileEnemy::speed)
         .Field("damage", &ProjectileEnemy::damage)
-        .Field("bulleHole", &ProjectileEnemy::bulleHole)
-        .Field("explosionEffect", &ProjectileEnemy::explosionEffect)
-        .Field("mesh", &ProjectileEnemy::mesh);
+        .Field("bulleHole", &ProjectileEnemy::bulleHole).Optional()
+        .Field("explosionEffect", &ProjectileEnemy::explosionEffect).Optional()
+        .Field("mesh", &ProjectileEnemy::mesh).Optional();
     // A projectile that cannot move would never reach the end of its line and never go away.
     t.Rule([](ProjectileEnemy& p, LoadContext& ctx) {
         if (!(p.speed > 0)) {

@@ -94,8 +94,11 @@ void GameManager::LoadLevel() {
     GameObject* obj = res->Instantiate(scene(), *tmpl);
     levelData = obj->GetComponent<GameLevelData>();
     if (!levelData) throw DataFault(path + " has no GameLevelData on its root");
-    // The walkable mesh comes from the level's geometry, so it is built once the level exists.
-    scene().System<NavWorld>().BuildNavMesh();
+    // The walkable mesh comes from the level's geometry, so it is built once the level exists;
+    // a level that cannot have one is not played.
+    std::string navError;
+    if (!scene().System<NavWorld>().BuildNavMesh(navError))
+        throw LoadError(tmpl->file, "", NavWorld::NoNavMesh(navError));
     TraceEvent(scene(), "load",
                {{"level", GetCurrentLevel()},
                 {"kind", levelData->currentLevelType == GameLevelData::levelType::PLAYER_RUN ? "PLAYER_RUN" : "PLAYER_CAR"},

@@ -273,9 +273,9 @@ RL_REGISTER_COMPONENT(GameLevelData) {
         .Field("reward", &GameLevelData::reward)
         .Field("playerHP", &GameLevelData::playerHP)
         .Field("levelSegmentList", &GameLevelData::levelSegmentList)
-        .Field("copters", &GameLevelData::copters)
+        .Field("copters", &GameLevelData::copters).Optional()
         .Field("playerPathList", &GameLevelData::playerPathList)
-        .Field("playerCar", &GameLevelData::playerCar)
+        .Field("playerCar", &GameLevelData::playerCar).Optional()
         .Op("ActiveNextWave", &GameLevelData::ActiveNextWave)
         .Op("ActiveEnemies", &GameLevelData::ActiveEnemies)
         .Rule(&GameLevelData::Validate);

@@ -122,11 +122,11 @@ void ShootController::DrawShoot(const Vec3& destination, const Vec3& targetNorma
 }
 
 RL_REGISTER_COMPONENT(ShootController) {
-    t.Field("currentWeapon", &ShootController::currentWeapon)
+    t.Field("currentWeapon", &ShootController::currentWeapon).Optional()
         .Field("weaponsResource", &ShootController::weaponsResource)
         .Field("rightHand", &ShootController::rightHand)
         .Field("activeWeapon", &ShootController::activeWeapon)
-        .Field("gunMuzzle", &ShootController::gunMuzzle)
+        .Field("gunMuzzle", &ShootController::gunMuzzle).Optional()
         .Field("shotMask", &ShootController::shotMask)
         .Field("shotDecay", &ShootController::shotDecay)
         .Field("originalShotDecay", &ShootController::originalShotDecay)

@@ -27,6 +27,8 @@ namespace {
 json Base() { return rl::test::SmallLevel(1, 1); }
 json& Level(json& j) { return j["components"][0]["fields"]; }
 json& Wave(json& j) { return j["children"][2]["children"][0]["components"][0]["fields"]; }
+json& Ground(json& j) { return j["children"][0]; }
+json& Floor(json& j) { return Ground(j)["children"][0]; }
 
 // The compact text of a changed base level.
 std::string Edit(const std::function<void(json&)>& change) {
@@ -204,6 +206,29 @@ const Row kRows[] = {
      {"GameLevelData.playerPathList[1].path", "at least two points"}},
     {"null path point", [] { return Edit([](json& j) { Level(j)["playerPathList"][0]["path"][0] = nullptr; }); },
      {"GameLevelData.playerPathList[0].path", "point 0 is null"}},
+    // The world's range: what the collision and navigation libraries could not take.
+    {"a crate at x = 1e37",
+     [] { return Edit([](json& j) { Ground(j)["children"].push_back({{"name", "Crate"}, {"position", {1e37, 0, 20}},
+                                                                     {"components", {{{"type", "BoxCollider"}}}}}); }); },
+     {"object \"Probe/Ground/Crate\", position", "each of x, y, z must be within +-100000"}},
+    {"a floor 1e10 across", [] { return Edit([](json& j) { Floor(j)["components"][0]["fields"]["size"] = {1e10, 1, 60}; }); },
+     {"object \"Probe/Ground/Floor\", BoxCollider.size", "within +-100000"}},
+    {"a floor 20 km across", [] { return Edit([](json& j) { Floor(j)["components"][0]["fields"]["size"] = {20000, 1, 60}; }); },
+     {"object \"Probe/Ground/Floor\", BoxCollider", "size must be from 0 to 10000"}},
+    {"a ground of scale 0", [] { return Edit([](json& j) { Ground(j)["scale"] = {1, 0, 1}; }); },
+     {"object \"Probe/Ground\"", "\"scale\" must be above 0 and at most 1000"}},
+    {"a scaled ground carrying its floor away",
+     [] { return Edit([](json& j) { Ground(j)["scale"] = {1000, 1, 1}; Floor(j)["position"] = {200, -0.5, 15}; }); },
+     {"object \"Probe/Ground/Floor\"", "its world position lies beyond +-100000"}},
+    // A level that loads must be walkable: its navigation mesh is built at load.
+    {"no walkable floor", [] { return Edit([](json& j) { Floor(j)["components"][1]["fields"]["walkable"] = false; }); },
+     {"the navigation mesh cannot be built", "no walkable geometry"}},
+    {"a floor too large for one navigation tile",
+     [] { return Edit([](json& j) { Floor(j)["components"][0]["fields"]["size"] = {9000, 1, 60}; }); },
+     {"the navigation mesh cannot be built", "level too large for one navigation tile"}},
+    // Said twice: the first "components" list (with an unknown type) would be silently dropped.
+    {"duplicate components key", [] { return Replace("{\"children\"", "{\"components\":[{\"type\":\"Teleporter\"}],\"children\""); },
+     {"key \"components\" appears twice in one object"}},
     {"multi-point first path into a single-wave segment",
      [] { return Edit([](json& j) { Level(j)["playerPathList"][0]["path"].push_back(JRef("Paths/Path0/P0")); }); },
      {"GameLevelData.playerPathList[0].path", "segment 0 needs two waves"}},
@@ -266,6 +291,39 @@ TEST(BadInput, ProjectileWithoutSpeedIsRefused) {
     auto file = dir.Write("level.json", Base().dump());
     ExpectBothRefuse(dir, {file, bullet, "resources/templates/EnemyBullet.json", res},
                      {"ProjectileEnemy.speed", "must be above 0"});
+}
+
+// A soldier whose reload bar is left out passed every check, and the level could then not be won.
+TEST(BadInput, SoldierWithoutItsReloadBarIsRefused) {
+    TempDir dir;
+    fs::path res = CopyResources(dir);
+    fs::path soldier = res / "templates" / "Soldier.json";
+    json j = json::parse(rl::test::ReadAll(soldier));
+    bool found = false;
+    for (auto& c : j["components"])
+        if (c["type"] == "EnemyHealth" && c["fields"].erase("enemyReloadBar") == 1) found = true;
+    ASSERT_TRUE(found) << "templates/Soldier has no EnemyHealth.enemyReloadBar";
+    dir.Write("resources/templates/Soldier.json", j.dump(1));
+    auto file = dir.Write("level.json", Base().dump());
+    ExpectBothRefuse(dir, {file, soldier, "resources/templates/Soldier.json", res},
+                     {"EnemyHealth.enemyReloadBar", "missing reference"});
+}
+
+// Loading a level by its number (no --level-file, so nothing checks it first) builds its mesh too:
+// one error line naming the level, and the level is not played.
+TEST(BadInput, ALevelWithoutANavigationMeshDoesNotLoad) {
+    TempDir dir;
+    fs::path res = CopyResources(dir);
+    dir.Write("resources/levels/Level1.json", Edit([](json& j) { Floor(j)["components"][1]["fields"]["walkable"] = false; }));
+    auto script = dir.Write("play.txt", "30 click PlayButton\n");
+    fs::path trace = dir.path() / "t.jsonl";
+    ProgramResult r = RunProgram({"sim", "--script", script.string(), "--trace", trace.string(), "--data-dir",
+                                  (dir.path() / "data").string(), "--resources", res.string(), "--frames", "60", "--quiet"});
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("resources/levels/Level1.json: the navigation mesh cannot be built: no walkable geometry"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(rl::test::ReadAll(trace).find("\"event\":\"load\""), std::string::npos) << "the level must not be played";
 }
 
 TEST(BadInput, CorruptSettingsFileIsSetAsideAndPlayGoesOn) {

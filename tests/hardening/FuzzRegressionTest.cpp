@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../fuzz/FuzzChecks.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +40,12 @@ std::string Bytes(const fs::path& p) {
 
 TEST(FuzzRegressions, EveryKeptInputIsHandled) {
     rl::Resources resources(RIDGELINE_SOURCE_RESOURCES);
+    rl::test::TempDir scratch;
     const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> readers = {
         {"template", [&](const std::string& text) { return rl::fuzz::CheckTemplateText(resources, text); }},
         {"settings", [](const std::string& text) { return rl::fuzz::CheckSettingsText(text); }},
         {"script", [](const std::string& text) { return rl::fuzz::CheckScriptText(text); }},
+        {"level", [&](const std::string& text) { return rl::fuzz::CheckLevelText(RIDGELINE_SOURCE_RESOURCES, text, scratch.path()); }},
     };
     size_t replayed = 0;
     for (const auto& [reader, check] : readers)

@@ -92,7 +92,8 @@ const BadMarkup kBadMarkups[] = {
     {"SourceWithoutGeometry", R"({"type": "NavMeshSource"})", "needs a BoxCollider or a MeshCollider"},
     {"SourceOnASphere", R"({"type": "SphereCollider"}, {"type": "NavMeshSource"})", "needs a BoxCollider or a MeshCollider"},
     {"NegativeSpeed", R"({"type": "NavAgent", "fields": {"speed": -1}})", "speed must not be negative"},
-    {"ZeroRadius", R"({"type": "NavAgent", "fields": {"radius": 0}})", "radius must be positive"},
+    {"ZeroRadius", R"({"type": "NavAgent", "fields": {"radius": 0}})", "radius must be above 0 and at most 10000"},
+    {"HugeRadius", R"({"type": "NavAgent", "fields": {"radius": 1e6}})", "radius must be above 0 and at most 10000"},
     {"WalkableNotABool", R"({"type": "BoxCollider"}, {"type": "NavMeshSource", "fields": {"walkable": 1}})",
      "expected true or false"},
 };

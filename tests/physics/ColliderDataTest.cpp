@@ -65,9 +65,18 @@ void PrintTo(const BadShape& c, std::ostream* os) { *os << c.name; }
 class BadShapes : public ColliderData, public ::testing::WithParamInterface<BadShape> {};
 
 const BadShape kBadShapes[] = {
-    {"NegativeBoxSize", R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "size must not be negative"},
-    {"NegativeRadius", R"({"type": "SphereCollider", "fields": {"radius": -0.5}})", "radius must not be negative"},
-    {"NegativeHeight", R"({"type": "CapsuleCollider", "fields": {"height": -2}})", "height must not be negative"},
+    {"NegativeBoxSize", R"({"type": "BoxCollider", "fields": {"size": [1, -1, 1]}})", "BoxCollider: size must be from 0 to 10000"},
+    {"NegativeRadius", R"({"type": "SphereCollider", "fields": {"radius": -0.5}})", "SphereCollider: radius must be from 0 to 10000"},
+    {"NegativeHeight", R"({"type": "CapsuleCollider", "fields": {"height": -2}})", "CapsuleCollider: height must be from 0 to 10000"},
+    // Beyond the world's range: the navigation grid and the collision broadphase cannot take these.
+    {"HugeBoxSize", R"({"type": "BoxCollider", "fields": {"size": [1, 1e10, 1]}})", "BoxCollider.size: each of x, y, z must be within +-100000"},
+    {"BigBoxSize", R"({"type": "BoxCollider", "fields": {"size": [1, 50000, 1]}})", "BoxCollider: size must be from 0 to 10000"},
+    {"BoxJustTooBig", R"({"type": "BoxCollider", "fields": {"size": [10000.5, 1, 1]}})", "BoxCollider: size must be from 0 to 10000"},
+    {"HugeRadius", R"({"type": "SphereCollider", "fields": {"radius": 1e9}})", "SphereCollider: radius must be from 0 to 10000"},
+    {"HugeCapsule", R"({"type": "CapsuleCollider", "fields": {"radius": 20000}})", "CapsuleCollider: radius must be from 0 to 10000"},
+    {"CentreFarAway", R"({"type": "BoxCollider", "fields": {"center": [0, 0, 1e37]}})", "BoxCollider.center: each of x, y, z must be within +-100000"},
+    {"VertexFarAway", R"({"type": "MeshCollider", "fields": {"vertices": [[0,0,0],[1,0,0],[0,0,100001]], "indices": [0, 1, 2]}})",
+     "MeshCollider.vertices[2]: each of x, y, z must be within +-100000"},
     {"IndicesNotInThrees", R"({"type": "MeshCollider", "fields": {"vertices": [[0,0,0],[1,0,0],[0,0,1]], "indices": [0, 1]}})",
      "indices must come in threes"},
     {"IndexBeyondVertices", R"({"type": "MeshCollider", "fields": {"vertices": [[0,0,0],[1,0,0],[0,0,1]], "indices": [0, 1, 3]}})",

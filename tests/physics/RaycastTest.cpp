@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "physics/PhysicsTestSupport.h"
@@ -232,3 +233,27 @@ TEST(Raycast, ReEnabledColliderIsBackWhereItsObjectIsNow) {
 }
 
 }  // namespace
+
+// A collider carried out of any level at run time (a runaway speed, a NaN) would break Bullet's
+// broadphase; it is out of the collision world while there, and back when it returns.
+TEST(Raycast, AColliderCarriedOutOfTheWorldLeavesItUntilItReturns) {
+    const float nan = std::nanf("");
+    const Vec3 places[] = {{1e37f, 0, 0}, {0, -3e38f, 0}, {std::numeric_limits<float>::infinity(), 0, 0}, {nan, 0, 5}, {0, 0, 1e10f}};
+    for (const Vec3& far : places) {
+        SCOPED_TRACE(far.x);
+        Scene scene;
+        BoxCollider* crate = AddBox(scene, "Crate", {0, 0, 5});
+        AddBox(scene, "Wall", {0, 0, 12});
+        AddBox(scene, "Zone", {0, 0, 20}, {4, 4, 4}, 0, true);
+        RaycastHit hit;
+        crate->transform().SetPosition(far);
+        scene.Tick(1.0f / 60);
+        ASSERT_TRUE(Physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 30, hit));
+        EXPECT_EQ(&hit.collider->gameObject(), &scene.FindByName("Wall")->transform().gameObject());
+        EXPECT_TRUE(Physics::OverlapSphere(scene, {0, 0, 5}, 1).empty());
+        crate->transform().SetPosition({0, 0, 6});
+        scene.Tick(1.0f / 60);
+        ASSERT_TRUE(Physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 30, hit));
+        EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    }
+}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "app/lib/GameRunner.h"
@@ -11,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "level/GameLevelData.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 
@@ -119,24 +121,52 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
             fs::path rel = fs::relative(canon, root, ec);
             bool inside = !ec && !rel.empty() && *rel.begin() != "..";
             std::shared_ptr<const Template> t;
+            bool level = false;
             if (inside) {
                 std::string resourcePath = rel.replace_extension().generic_string();
                 if (ContentFiles::Owns(resourcePath)) return ContentFiles::Check(resources, resourcePath);
                 t = resources.LoadTemplate(resourcePath);
-                if (resourcePath.starts_with("levels/")) GameLevelData::RequireOnRoot(*t);
+                level = resourcePath.starts_with("levels/");
+                if (level) GameLevelData::RequireOnRoot(*t);
             } else {
                 t = resources.LoadTemplateFile(file);
+                for (const auto& c : t->root.components) level = level || c.type->name == "GameLevelData";
             }
+            // Loading a level builds its navigation mesh; a level that cannot have one is refused.
+            if (level) NavWorld::RequireNavMesh(resources, *t);
         } catch (const LoadError& e) {
             WriteErrorLine(e.what());
             ++faults;
         }
     };
+    // A folder's data files, below it too. Symbolic links to folders are not followed (they may
+    // loop); what cannot be read (a folder without permission, a link to itself) is a fault of one line.
+    auto unreadable = [&](const fs::path& path, const std::error_code& why) {
+        std::fprintf(stderr, "%s: cannot be read (%s)\n", path.c_str(), why.message().c_str());
+        ++faults;
+    };
+    std::function<void(const fs::path&, std::vector<fs::path>&)> collect = [&](const fs::path& dir,
+                                                                              std::vector<fs::path>& files) {
+        std::error_code walk;
+        fs::directory_iterator it(dir, walk);
+        for (; !walk && it != fs::directory_iterator(); it.increment(walk)) {
+            std::error_code stat;
+            const fs::file_status link = it->symlink_status(stat);
+            const fs::file_status target = stat ? link : it->status(stat);
+            if (stat) {
+                unreadable(it->path(), stat);
+            } else if (fs::is_directory(target)) {
+                if (!fs::is_symlink(link)) collect(it->path(), files);
+            } else if (fs::is_regular_file(target) && it->path().extension() == ".json") {
+                files.push_back(it->path());
+            }
+        }
+        if (walk) unreadable(dir, walk);
+    };
     for (const std::string& p : paths) {
         if (fs::is_directory(p, ec)) {
             std::vector<fs::path> files;
-            for (auto& entry : fs::recursive_directory_iterator(p, ec))
-                if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+            collect(p, files);
             std::sort(files.begin(), files.end());
             for (auto& f : files) checkFile(f);
         } else if (fs::exists(p, ec)) {

@@ -6,6 +6,7 @@
 #include "level/GameLevelData.h"
 #include "platform/audio/ClipBank.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/resources/SceneLoader.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -57,7 +58,11 @@ GameRunner::~GameRunner() {
 
 std::string GameRunner::Start() {
     try {
-        if (options_.levelFile) GameLevelData::RequireOnRoot(*resources_->LoadTemplateFile(*options_.levelFile));
+        if (options_.levelFile) {
+            auto level = resources_->LoadTemplateFile(*options_.levelFile);
+            GameLevelData::RequireOnRoot(*level);
+            NavWorld::RequireNavMesh(*resources_, *level);
+        }
         resources_->LoadScene(options_.firstScene);
     } catch (const LoadError& e) {
         return e.what();

@@ -1,5 +1,6 @@
 #include "platform/nav/NavAgent.h"
 
+#include "platform/math/WorldBounds.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -19,7 +20,7 @@ RL_REGISTER_COMPONENT(NavAgent) {
     t.Rule([](NavAgent& a, LoadContext& ctx) {
         if (a.speed < 0) ctx.Fail("speed must not be negative");
         if (a.acceleration < 0) ctx.Fail("acceleration must not be negative");
-        if (a.radius <= 0) ctx.Fail("radius must be positive");
+        if (!(a.radius > 0) || a.radius > world::kMaxSize) ctx.Fail("radius must be above 0 and at most 10000");
         if (a.stoppingDistance < 0) ctx.Fail("stoppingDistance must not be negative");
     });
 }

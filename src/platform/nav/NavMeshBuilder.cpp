@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -61,6 +62,24 @@ void BoxCorners(const NavGeometry::Box& b, Vec3 out[8]) {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// A cell index from a float position on the grid, clamped to [lo, hi] before the conversion so
+// that it is defined for any value (NaN gives lo).
+int Cell(float v, int lo, int hi) {
+    if (!(v >= static_cast<float>(lo))) return lo;
+    if (v >= static_cast<float>(hi)) return hi;
+    return static_cast<int>(v);
+}
+
+// Cells along one side of the grid from `lo` to `hi`, rounded as Recast rounds them; -1 unless
+// that is from 1 to `limit`. The range is checked in double first, so the float arithmetic and
+// the conversion to int that follow are defined.
+int CellCount(float lo, float hi, float cell, int limit) {
+    const double n = (static_cast<double>(hi) - lo) / cell + 0.5;
+    if (!(n >= 1.0) || !(n < static_cast<double>(limit) + 1.0)) return -1;
+    const int cells = static_cast<int>((hi - lo) / cell + 0.5f);
+    return cells >= 1 && cells <= limit ? cells : -1;
+}
+
 // Fills the voxel columns inside an oriented box as solid, sampling each column at the cell
 // centre. The top of a column is walkable when the box face it leaves through is flat enough.
 bool RasterizeBox(rcContext* ctx, rcHeightfield& hf, const NavGeometry::Box& box, bool walkable, float minNormalY,
@@ -72,10 +91,10 @@ bool RasterizeBox(rcContext* ctx, rcHeightfield& hf, const NavGeometry::Box& box
     Bounds footprint;
     for (const Vec3& c : corners) footprint.Add(c);
     const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
-    const int x0 = std::max(0, static_cast<int>(std::floor((footprint.min.x - hf.bmin[0]) * ics)));
-    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((footprint.max.x - hf.bmin[0]) * ics)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((footprint.min.z - hf.bmin[2]) * ics)));
-    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((footprint.max.z - hf.bmin[2]) * ics)));
+    const int x0 = Cell(std::floor((footprint.min.x - hf.bmin[0]) * ics), 0, hf.width);
+    const int x1 = Cell(std::floor((footprint.max.x - hf.bmin[0]) * ics), -1, hf.width - 1);
+    const int z0 = Cell(std::floor((footprint.min.z - hf.bmin[2]) * ics), 0, hf.height);
+    const int z1 = Cell(std::floor((footprint.max.z - hf.bmin[2]) * ics), -1, hf.height - 1);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             // The vertical line through the cell centre, p(t) = (px, t, pz), in box coordinates.
@@ -100,9 +119,8 @@ bool RasterizeBox(rcContext* ctx, rcHeightfield& hf, const NavGeometry::Box& box
                 inside = tmin <= tmax;
             }
             if (!inside || tmax < hf.bmin[1] || tmin > hf.bmax[1]) continue;
-            const int smin = std::clamp(static_cast<int>(std::floor((tmin - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
-            const int smax =
-                std::clamp(static_cast<int>(std::ceil((tmax - hf.bmin[1]) * ich)), smin + 1, RC_SPAN_MAX_HEIGHT);
+            const int smin = Cell(std::floor((tmin - hf.bmin[1]) * ich), 0, RC_SPAN_MAX_HEIGHT - 1);
+            const int smax = Cell(std::ceil((tmax - hf.bmin[1]) * ich), smin + 1, RC_SPAN_MAX_HEIGHT);
             const bool flat = std::fabs(axes[topAxis].y) >= minNormalY;
             const unsigned char area = walkable && flat ? RC_WALKABLE_AREA : RC_NULL_AREA;
             if (!rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area,
@@ -171,24 +189,36 @@ void CutFootprint(rcContext* ctx, rcCompactHeightfield& chf, const std::vector<V
 
 NavMeshPtr NavMeshBuilder::Build(const NavGeometry& geo, const NavSettings& s, std::string& error) {
     error.clear();
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || !(s.agentRadius >= 0) ||
-        !(s.agentClimb >= 0)) {
-        error = "navigation settings need a positive cell size, cell height and agent height";
+    // Agent sizes in cells become ints: keep them to what a grid can hold.
+    auto cells = [](float v, float cell) { return v / cell; };
+    if (!(s.cellSize >= 0.01f && s.cellSize <= 10) || !(s.cellHeight >= 0.01f && s.cellHeight <= 10) ||
+        !(s.agentHeight > 0) || !(s.agentRadius >= 0) || !(s.agentClimb >= 0) ||
+        !(cells(s.agentHeight, s.cellHeight) <= RC_SPAN_MAX_HEIGHT) || !(cells(s.agentClimb, s.cellHeight) <= RC_SPAN_MAX_HEIGHT) ||
+        !(cells(s.agentRadius, s.cellSize) <= kMaxGridSide) || !(s.maxSlope >= 0 && s.maxSlope <= 90)) {
+        error = "navigation settings out of range (cell sizes from 0.01 to 10, a positive agent height, agent sizes within the grid)";
         return nullptr;
     }
     Bounds bounds;
-    bool anyFloor = false;
+    bool anyFloor = false, allFinite = true;
     for (const auto& b : geo.boxes) {
         Vec3 c[8];
         BoxCorners(b, c);
-        for (const Vec3& p : c)
-            if (Finite(p)) bounds.Add(p);
+        for (const Vec3& p : c) {
+            allFinite = allFinite && Finite(p);
+            bounds.Add(p);
+        }
         anyFloor = anyFloor || b.walkable;
     }
     for (const auto& m : geo.meshes) {
-        for (const Vec3& p : m.vertices)
-            if (Finite(p)) bounds.Add(p);
+        for (const Vec3& p : m.vertices) {
+            allFinite = allFinite && Finite(p);
+            bounds.Add(p);
+        }
         anyFloor = anyFloor || (m.walkable && m.indices.size() >= 3);
+    }
+    if (!allFinite) {
+        error = "level geometry with a position or size that is not a finite number";
+        return nullptr;
     }
     if (!anyFloor || bounds.Empty()) {
         error = "no walkable geometry (mark floors with a NavMeshSource)";
@@ -214,13 +244,23 @@ NavMeshPtr NavMeshBuilder::Build(const NavGeometry& geo, const NavSettings& s, s
     const float bmax[3] = {bounds.max.x, bounds.max.y + s.agentHeight, bounds.max.z};
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide) {
-        error = "level too large for one navigation tile at cell size " + std::to_string(cfg.cs) + " (" +
-                std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells)";
+    // The grid size in double and checked on both sides before anything becomes an int: Recast's
+    // own computation overflows for huge levels, and its allocation is width x height.
+    cfg.width = CellCount(bmin[0], bmax[0], cfg.cs, kMaxGridSide);
+    cfg.height = CellCount(bmin[2], bmax[2], cfg.cs, kMaxGridSide);
+    if (cfg.width < 0 || cfg.height < 0) {
+        if (bmax[0] - bmin[0] < kMaxGridSide * cfg.cs && bmax[2] - bmin[2] < kMaxGridSide * cfg.cs) {
+            error = "no walkable area (the floors are narrower than a navigation cell)";
+            return nullptr;
+        }
+        char size[64];
+        std::snprintf(size, sizeof size, "%.0f x %.0f m", static_cast<double>(bmax[0]) - bmin[0],
+                      static_cast<double>(bmax[2]) - bmin[2]);
+        error = std::string("level too large for one navigation tile (") + size + "; at most " +
+                std::to_string(static_cast<int>(kMaxGridSide * cfg.cs)) + " m a side)";
         return nullptr;
     }
-    if ((bmax[1] - bmin[1]) / cfg.ch > RC_SPAN_MAX_HEIGHT) {
+    if (CellCount(bmin[1], bmax[1], cfg.ch, RC_SPAN_MAX_HEIGHT) < 0) {
         error = "level too tall for the navigation cell height";
         return nullptr;
     }

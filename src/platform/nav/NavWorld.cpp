@@ -12,6 +12,7 @@
 #include "platform/nav/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/GameObject.h"
 
 namespace rl {
@@ -82,56 +83,84 @@ bool NavWorld::hasNavMesh() const { return detour_ != nullptr; }
 
 int NavWorld::crowdSize() const { return inCrowd_; }
 
+namespace {
+void AddSource(NavGeometry& geo, const NavMeshSource* src) {
+    const Transform& t = src->transform();
+    if (auto* box = src->gameObject().GetComponent<BoxCollider>()) {
+        const Vec3 s = t.lossyScale();
+        NavGeometry::Box b;
+        b.center = t.TransformPoint(box->center);
+        b.rotation = t.rotation();
+        b.halfExtents = {std::fabs(box->size.x * s.x) * 0.5f, std::fabs(box->size.y * s.y) * 0.5f,
+                         std::fabs(box->size.z * s.z) * 0.5f};
+        b.walkable = src->walkable;
+        geo.boxes.push_back(b);
+    } else if (auto* mesh = src->gameObject().GetComponent<MeshCollider>()) {
+        NavGeometry::Mesh m;
+        m.vertices.reserve(mesh->vertices.size());
+        for (const Vec3& v : mesh->vertices) m.vertices.push_back(t.TransformPoint(v));
+        m.indices = mesh->indices;
+        m.walkable = src->walkable;
+        geo.meshes.push_back(std::move(m));
+    }
+}
+}  // namespace
+
 NavGeometry NavWorld::CollectGeometry(Scene& scene) {
     NavGeometry geo;
     std::vector<NavMeshSource*> sources;
     scene.FindObjectsOfType(sources);
+    for (NavMeshSource* src : sources)
+        if (src->isActiveAndEnabled()) AddSource(geo, src);
+    return geo;
+}
+
+NavGeometry NavWorld::CollectGeometry(const GameObject& root) {
+    NavGeometry geo;
+    std::vector<NavMeshSource*> sources;
+    root.GetComponentsInChildren(sources, true);
     for (NavMeshSource* src : sources) {
-        if (!src->isActiveAndEnabled()) continue;
-        const Transform& t = src->transform();
-        if (auto* box = src->gameObject().GetComponent<BoxCollider>()) {
-            const Vec3 s = t.lossyScale();
-            NavGeometry::Box b;
-            b.center = t.TransformPoint(box->center);
-            b.rotation = t.rotation();
-            b.halfExtents = {std::fabs(box->size.x * s.x) * 0.5f, std::fabs(box->size.y * s.y) * 0.5f,
-                             std::fabs(box->size.z * s.z) * 0.5f};
-            b.walkable = src->walkable;
-            geo.boxes.push_back(b);
-        } else if (auto* mesh = src->gameObject().GetComponent<MeshCollider>()) {
-            NavGeometry::Mesh m;
-            m.vertices.reserve(mesh->vertices.size());
-            for (const Vec3& v : mesh->vertices) m.vertices.push_back(t.TransformPoint(v));
-            m.indices = mesh->indices;
-            m.walkable = src->walkable;
-            geo.meshes.push_back(std::move(m));
-        }
+        bool shown = src->enabled();
+        for (const GameObject* o = &src->gameObject(); shown && o != &root; o = o->parent()) shown = o->activeSelf();
+        if (shown) AddSource(geo, src);
     }
     return geo;
 }
 
+void NavWorld::RequireNavMesh(Resources& resources, const Template& level) {
+    Services services;
+    services.resources = &resources;
+    Scene scratch(services, "navigation check");
+    const GameObject* root = resources.BuildHidden(scratch, level);
+    std::string error;
+    if (!NavMeshBuilder::Build(CollectGeometry(*root), NavSettings{}, error)) throw LoadError(level.file, "", NoNavMesh(error));
+}
+
 bool NavWorld::BuildNavMesh() {
+    std::string error;
+    if (BuildNavMesh(error)) return true;
+    LogError("navigation: " + error);
+    return false;
+}
+
+bool NavWorld::BuildNavMesh(std::string& error) {
     fullReported_ = false;
     // The old crowd goes first: its agents are re-added to the new one below.
     for (NavAgent* a : agents_) a->crowdIndex_ = -1;
     inCrowd_ = 0;
     detour_.reset();
 
-    std::string error;
     NavMeshPtr mesh = NavMeshBuilder::Build(CollectGeometry(scene_), settings_, error);
     // After a failure agents wait for the next explicit build rather than retrying every frame.
     lazyBuildFailed_ = true;
-    if (!mesh) {
-        LogError("navigation: " + error);
-        return false;
-    }
+    if (!mesh) return false;
     auto d = std::make_unique<Detour>();
     d->mesh = std::move(mesh);
     d->query = dtAllocNavMeshQuery();
     d->crowd = dtAllocCrowd();
     if (!d->query || dtStatusFailed(d->query->init(d->mesh.get(), kQueryNodes)) || !d->crowd ||
         !d->crowd->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, d->mesh.get())) {
-        LogError("navigation: could not set up path queries and the crowd");
+        error = "could not set up path queries and the crowd";
         return false;
     }
     lazyBuildFailed_ = false;

@@ -11,6 +11,9 @@
 
 namespace rl {
 
+class Resources;
+struct Template;
+
 // The crowd is stepped in the early stage of each frame.
 class NavWorld : public SceneSystem {
 public:
@@ -24,6 +27,8 @@ public:
     // join it where they stand. Game code calls it once a level is loaded; without that the first
     // frame with an agent builds it. On failure logs one error, keeps no mesh and returns false.
     bool BuildNavMesh();
+    // The same without the log: on failure the reason is in `error`.
+    bool BuildNavMesh(std::string& error);
     bool hasNavMesh() const;
 
     // The point of the mesh nearest `position`, if one is within `maxDistance`.
@@ -39,6 +44,14 @@ public:
 
     // The level geometry of the scene's active NavMeshSources, in world space.
     static NavGeometry CollectGeometry(Scene& scene);
+    // The geometry of `root`'s subtree as it will be once `root` is shown (an instance built
+    // hidden, as validation builds it): sources hidden below it do not count.
+    static NavGeometry CollectGeometry(const GameObject& root);
+    // Builds the navigation mesh of level template `level` as level loading builds it, and throws
+    // a LoadError naming the level's file when it cannot be built (or the template not instantiated).
+    static void RequireNavMesh(Resources& resources, const Template& level);
+    // The message of a level whose navigation mesh cannot be built, `reason` being the builder's.
+    static std::string NoNavMesh(const std::string& reason) { return "the navigation mesh cannot be built: " + reason; }
 
 private:
     friend class NavAgent;

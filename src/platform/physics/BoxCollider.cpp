@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/math/WorldBounds.h"
 #include "platform/resources/TypeRegistry.h"
 
 namespace rl {
@@ -13,7 +14,8 @@ RL_REGISTER_COMPONENT(BoxCollider) {
     Collider::Describe(t);
     t.Field("size", &BoxCollider::size).Field("center", &BoxCollider::center);
     t.Rule([](BoxCollider& c, LoadContext& ctx) {
-        if (c.size.x < 0 || c.size.y < 0 || c.size.z < 0) ctx.Fail("size must not be negative");
+        if (!world::ValidSize(c.size.x) || !world::ValidSize(c.size.y) || !world::ValidSize(c.size.z))
+            ctx.Fail("size must be from 0 to 10000 on each axis");
     });
 }
 

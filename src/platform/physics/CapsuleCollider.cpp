@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/math/WorldBounds.h"
 #include "platform/resources/TypeRegistry.h"
 
 namespace rl {
@@ -15,8 +16,8 @@ RL_REGISTER_COMPONENT(CapsuleCollider) {
         .Field("height", &CapsuleCollider::height)
         .Field("center", &CapsuleCollider::center);
     t.Rule([](CapsuleCollider& c, LoadContext& ctx) {
-        if (c.radius < 0) ctx.Fail("radius must not be negative");
-        if (c.height < 0) ctx.Fail("height must not be negative");
+        if (!world::ValidSize(c.radius)) ctx.Fail("radius must be from 0 to 10000");
+        if (!world::ValidSize(c.height)) ctx.Fail("height must be from 0 to 10000");
     });
 }
 

@@ -1,10 +1,12 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "platform/math/WorldBounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
@@ -23,6 +25,13 @@ struct PhysicsWorld::Bullet {
 namespace {
 
 bool SameRotation(const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+// Where Bullet can keep a shape: its broadphase squares coordinates and breaks (corrupting its
+// tree) on infinities. Data keeps to the world's range at load; this guards what moves at run time.
+bool Placeable(const Vec3& origin, const Quat& r, const Vec3& scale) {
+    return world::InRange(origin, 1e9f) && world::InRange(scale, 1e6f) && std::isfinite(r.x) && std::isfinite(r.y) &&
+           std::isfinite(r.z) && std::isfinite(r.w);
+}
 
 // Broadphase candidates: the objects whose bounds meet a box.
 struct Candidates : btBroadphaseAabbCallback {
@@ -128,6 +137,13 @@ bool PhysicsWorld::Sync(Collider& c) {
     c.syncedRotation_ = r;
     c.syncedCenter_ = center;
     const Vec3 origin = p + r * Scale(s, center);
+    if (!Placeable(origin, r, s)) {
+        // Carried out of any level: out of the collision world until it is back, with a new shape then.
+        if (c.inBullet_) world_->removeCollisionObject(c.object_.get());
+        c.inBullet_ = false;
+        c.shapeDirty_ = true;
+        return true;
+    }
     c.object_->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(origin.x, origin.y, origin.z)));
 
     if (rebuild) {

@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/math/WorldBounds.h"
 #include "platform/resources/TypeRegistry.h"
 
 namespace rl {
@@ -13,7 +14,7 @@ RL_REGISTER_COMPONENT(SphereCollider) {
     Collider::Describe(t);
     t.Field("radius", &SphereCollider::radius).Field("center", &SphereCollider::center);
     t.Rule([](SphereCollider& c, LoadContext& ctx) {
-        if (c.radius < 0) ctx.Fail("radius must not be negative");
+        if (!world::ValidSize(c.radius)) ctx.Fail("radius must be from 0 to 10000");
     });
 }
 

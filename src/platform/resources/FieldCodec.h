@@ -1,7 +1,7 @@
 // Field codecs: how a JSON value becomes a typed field of a component or record, with one
 // clear error (file, object, component, field) for a value of the wrong kind.
 //   numbers: int (32-bit, integral), float (finite); bool; string; enums (name or number);
-//   Vec3/Vec2 [x,y,z]; Color [r,g,b,a]; Ref<GameObject>/Ref<Transform>/Ref<Component type>
+//   Vec3 [x,y,z] within the world's range (WorldBounds.h); Vec2 [x,y]; Color [r,g,b,a]; Ref<GameObject>/Ref<Transform>/Ref<Component type>
 //   {"ref": "Path/From/Root", "component": "Type"}; TemplateRef {"template": "templates/X"};
 //   AssetPath {"asset": "sounds/x.wav"}; std::vector<T> arrays; records with a static Describe.
 #pragma once
@@ -21,6 +21,7 @@
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/math/WorldBounds.h"
 #include "platform/resources/LoadError.h"
 #include "platform/scene/Ref.h"
 
@@ -43,6 +44,10 @@ struct LoadContext {
     std::string field;           // dotted field path ("enemyModelList[2].moveSpeed")
     GameObject* root = nullptr;  // the instance root that reference paths start from
     Resources* resources = nullptr;
+    // With `deferMissing`, the first required reference found empty is kept here instead of
+    // failing at once, so that the components' own rules can first explain it in their words.
+    bool deferMissing = false;
+    std::string missingWhere, missingWhat;
 
     std::string Where() const;
     [[noreturn]] void Fail(const std::string& what) const;
@@ -169,6 +174,8 @@ struct Codec<Vec3> {
     static void Decode(const Json& j, Vec3& out, LoadContext& ctx) {
         if (!j.is_array() || j.size() != 3) ctx.Fail("expected [x, y, z]");
         out = {detail::ReadFloat(j[0], ctx), detail::ReadFloat(j[1], ctx), detail::ReadFloat(j[2], ctx)};
+        // Positions, offsets and directions alike: nothing of a level lies beyond the world's range.
+        if (!world::InRange(out, world::kMaxCoordinate)) ctx.Fail("each of x, y, z must be within +-100000");
     }
 };
 
@@ -290,14 +297,55 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// Whether a field holds a reference (an object, a component, a template, an asset) or a list of them.
+enum class RefKind { None, Single, List };
+template <class T>
+struct RefKindOf : std::integral_constant<RefKind, RefKind::None> {};
+template <class T>
+struct RefKindOf<Ref<T>> : std::integral_constant<RefKind, RefKind::Single> {};
+template <>
+struct RefKindOf<TemplateRef> : std::integral_constant<RefKind, RefKind::Single> {};
+template <>
+struct RefKindOf<AssetPath> : std::integral_constant<RefKind, RefKind::Single> {};
+template <class T>
+struct RefKindOf<std::vector<T>>
+    : std::integral_constant<RefKind, RefKindOf<T>::value == RefKind::Single ? RefKind::List : RefKind::None> {};
+
+// A reference must name something unless its registration marks it optional: a single one
+// must be given and not null, a list of them may be absent or empty but holds no null.
+inline void RequireReference(const Json& fields, const std::string& name, RefKind kind, LoadContext& ctx) {
+    if (kind == RefKind::None) return;
+    auto it = fields.find(name);
+    FieldScope scope(ctx, name);
+    auto missing = [&ctx](const char* what) {
+        if (!ctx.deferMissing) ctx.Fail(what);
+        if (ctx.missingWhat.empty()) {
+            ctx.missingWhere = ctx.Where();
+            ctx.missingWhat = what;
+        }
+    };
+    if (kind == RefKind::Single) {
+        if (it == fields.end() || it->is_null()) missing("missing reference (this field must name something)");
+        return;
+    }
+    if (it == fields.end() || !it->is_array()) return;
+    for (size_t i = 0; i < it->size(); ++i)
+        if ((*it)[i].is_null()) {
+            FieldScope at(ctx, "[" + std::to_string(i) + "]");
+            missing("missing reference (a list of references holds no null)");
+            return;
+        }
+}
+
 // Plain records (LevelSegment, EnemyModel ...) describe their fields with
 //   static void Describe(RecordFields<R>& f) { f.Field("name", &R::name); }
+// and `.Optional()` after a reference field that may stay empty.
 template <class R>
 class RecordFields {
 public:
     template <class F>
     RecordFields& Field(const char* name, F R::*member) {
-        if (done_) return *this;
+        RequirePending();
         auto it = json_.find(name);
         if (it != json_.end()) {
             ++matched_;
@@ -305,10 +353,17 @@ public:
             Codec<F>::Decode(*it, rec_.*member, ctx_);
         }
         names_.push_back(name);
+        pendingKind_ = RefKindOf<F>::value;
+        return *this;
+    }
+    // The reference field just described may be left out or null.
+    RecordFields& Optional() {
+        pendingKind_ = RefKind::None;
         return *this;
     }
     RecordFields(const Json& j, R& rec, LoadContext& ctx) : json_(j), rec_(rec), ctx_(ctx) {}
     void Finish() {
+        RequirePending();
         if (matched_ == json_.size()) return;
         for (auto it = json_.begin(); it != json_.end(); ++it) {
             bool known = false;
@@ -318,11 +373,17 @@ public:
     }
 
 private:
+    // The last field's reference requirement waits for a possible Optional().
+    void RequirePending() {
+        if (pendingKind_ != RefKind::None) RequireReference(json_, names_.back(), pendingKind_, ctx_);
+        pendingKind_ = RefKind::None;
+    }
+
     const Json& json_;
     R& rec_;
     LoadContext& ctx_;
     size_t matched_ = 0;
-    bool done_ = false;
+    RefKind pendingKind_ = RefKind::None;
     std::vector<const char*> names_;
 };
 

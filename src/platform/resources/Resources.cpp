@@ -1,8 +1,10 @@
 #include "platform/resources/Resources.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "platform/math/WorldBounds.h"
 #include "platform/resources/FieldCodec.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
@@ -101,6 +103,16 @@ Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& where, 
     return v;
 }
 
+// Refuses an object whose world position or scale, after its parents', leaves the world's range.
+void CheckPlacement(const GameObject& obj, const std::string& file, const std::string& path) {
+    const Vec3 p = obj.transform().position(), s = obj.transform().lossyScale();
+    if (!world::InRange(p, world::kMaxCoordinate))
+        throw LoadError(file, "object \"" + path + "\"", "its world position lies beyond +-100000 (parents' positions and scales add up)");
+    if (!world::ValidScale(s))
+        throw LoadError(file, "object \"" + path + "\"", "its world scale exceeds 1000 (parents' scales multiply)");
+    for (const auto& ch : obj.children()) CheckPlacement(*ch, file, path + "/" + ch->name);
+}
+
 }  // namespace
 
 Resources::Resources(fs::path root) : root_(std::move(root)) {
@@ -141,8 +153,22 @@ Json Resources::ParseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
     if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos)
         throw LoadError(file, LineCol(text, at), "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    // nlohmann keeps the last of two equal keys; a data file saying a thing twice is refused, since
+    // the first one would be silently lost (a second "components" would even hide an unknown type).
+    std::vector<std::set<std::string, std::less<>>> keys;
+    auto refuseDuplicates = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            const auto& k = parsed.get_ref<const std::string&>();
+            if (!keys.back().insert(k).second) throw LoadError(file, "", "key \"" + k.substr(0, 60) + "\" appears twice in one object");
+        }
+        return true;
+    };
     try {
-        return Json::parse(text.begin(), text.end());
+        return Json::parse(text.begin(), text.end(), refuseDuplicates);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         // Keep nlohmann's reason, drop its prefix; place it by line and column.
@@ -190,6 +216,7 @@ TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const 
             node.rotation = ReadVec3(v, file, path, "rotation");
         } else if (k == "scale") {
             node.scale = ReadVec3(v, file, path, "scale");
+            if (!world::ValidScale(node.scale)) fail("\"scale\" must be above 0 and at most 1000 on each axis");
         } else if (k == "components" || k == "children") {
             // handled below, after the name is known
         } else {
@@ -262,16 +289,24 @@ std::shared_ptr<const Template> Resources::Validate(std::string_view text, const
     tmpl->file = display;
     tmpl->root = ParseNode(j, display, "", 0);
     // Cached before validation, so that templates referring to each other do not recurse forever.
-    if (!key.empty()) cache_[key] = tmpl;
+    // Until the outermost validation succeeds, whatever was cached during it may have been checked
+    // against a template that then fails: a failure takes all of them out of the cache again.
+    const size_t mark = provisional_.size();
+    if (!key.empty()) {
+        cache_[key] = tmpl;
+        provisional_.push_back(key);
+    }
     try {
         Services services;
         services.resources = this;
         Scene scratch(services, "validation");
-        Build(scratch, *tmpl, nullptr, false, {}, {});
+        BuildHidden(scratch, *tmpl);
     } catch (...) {
-        if (!key.empty()) cache_.erase(key);
+        for (size_t i = mark; i < provisional_.size(); ++i) cache_.erase(provisional_[i]);
+        provisional_.resize(mark);
         throw;
     }
+    if (mark == 0) provisional_.clear();
     return tmpl;
 }
 
@@ -315,6 +350,7 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
         ctx.file = tmpl.file;
         ctx.root = root;
         ctx.resources = this;
+        ctx.deferMissing = true;
         for (auto& p : pending) {
             ctx.object = p.objectPath;
             ctx.component = p.data->type->name;
@@ -322,6 +358,9 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
                 ctx.field.clear();
                 p.data->type->FindField(f.key())->read(*p.component, f.value(), ctx);
             }
+            ctx.field.clear();
+            for (const FieldInfo& f : p.data->type->fields)
+                RequireReference(p.data->fields, f.name, f.optional ? RefKind::None : f.refs, ctx);
         }
         for (auto& p : pending) {
             ctx.object = p.objectPath;
@@ -329,6 +368,7 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
             ctx.field.clear();
             for (auto& rule : p.data->type->validators) rule(*p.component, ctx);
         }
+        if (!ctx.missingWhat.empty()) throw LoadError(ctx.file, ctx.missingWhere, ctx.missingWhat);
     } catch (...) {
         scene.DestroyImmediate(rootRef.Get());
         throw;
@@ -339,8 +379,19 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
     root->transform().SetLocalScale(tmpl.root.scale);
     if (position && parent) root->transform().SetPosition(*position);
     if (rotation && parent) root->transform().SetRotation(*rotation);
-    if (wake) root->SetActive(tmpl.root.active);
-    else root->SetActive(false);
+    if (wake) {
+        root->SetActive(tmpl.root.active);
+        return root;
+    }
+    root->SetActive(false);
+    // Validation places the template where it stands in its own file: every object must lie
+    // within the world there, whatever its parents' positions and scales add up to.
+    try {
+        CheckPlacement(*root, tmpl.file, tmpl.root.name);
+    } catch (...) {
+        scene.DestroyImmediate(rootRef.Get());
+        throw;
+    }
     return root;
 }
 

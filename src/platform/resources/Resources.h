@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/Quat.h"
 #include "platform/resources/LoadError.h"
@@ -52,6 +53,9 @@ public:
     // rotation unless given, and wakes it. Throws LoadError (the partial instance is removed).
     GameObject* Instantiate(Scene& scene, const Template& tmpl, GameObject* parent = nullptr,
                             const std::optional<Vec3>& position = {}, const std::optional<Quat>& rotation = {});
+    // Builds an instance as validation does: at the template's own place, hidden, nothing woken.
+    // Throws LoadError.
+    GameObject* BuildHidden(Scene& scene, const Template& tmpl) { return Build(scene, tmpl, nullptr, false, {}, {}); }
 
     // The text of a data file within the size limit; throws LoadError naming `display`.
     static std::string ReadText(const std::filesystem::path& file, const std::string& display);
@@ -72,6 +76,8 @@ private:
     std::filesystem::path canonicalRoot_;
     std::optional<std::filesystem::path> levelOverride_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;
+    // Keys cached while the outermost validation under way has not yet succeeded, in order.
+    std::vector<std::string> provisional_;
 };
 
 }  // namespace rl

@@ -3,6 +3,7 @@
 // call, and optional data rules. Loaders use it to build objects from JSON and to validate.
 //
 //   RL_REGISTER_COMPONENT(EnemyPoint) { t.Field("isTargeted", &EnemyPoint::isTargeted); }
+// Reference fields must name something in the data unless followed by `.Optional()`.
 // A base class shares its fields through a template `static void Describe(TypeBuilder<C>&)`
 // that each derived registration calls.
 #pragma once
@@ -24,6 +25,8 @@ namespace rl {
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+    RefKind refs = RefKind::None;  // a reference (or a list of them): must name something
+    bool optional = false;         // a reference that the data may leave empty
 };
 
 struct OpInfo {
@@ -74,7 +77,12 @@ public:
                                                                               LoadContext& ctx) {
             FieldScope scope(ctx, fieldName);
             Codec<F>::Decode(j, static_cast<C&>(c).*member, ctx);
-        }});
+        }, RefKindOf<F>::value});
+        return *this;
+    }
+    // The reference field just described may be left out or null (the code fills it or copes without).
+    TypeBuilder& Optional() {
+        info_.fields.back().optional = true;
         return *this;
     }
     template <class Owner>
