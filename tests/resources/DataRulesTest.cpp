@@ -47,6 +47,7 @@ RL_REGISTER_COMPONENT(RefProbe) {
         if (p.explained && !p.target) ctx.Fail("a probe needs a target to look at");
     });
 }
+const bool refProbeRegistered = (RegisterType_RefProbe(TypeRegistry::Get()), true);
 
 namespace {
 
