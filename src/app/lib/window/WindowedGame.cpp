@@ -65,16 +65,26 @@ int RunWindowedGame(const WindowOptions& o) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long long played = 0;
+    bool focused = true;
     while (true) {
         auto frameStart = Clock::now();
         window.PollEvents();
-        if (window.shouldClose() || input.escapePressed()) break;
+        if (window.shouldClose()) break;
+        // The back key opens the pause menu in a level and asks before quitting on the menu;
+        // a scene with neither still closes on it.
+        if (input.TakeEscape() && !session.CallOperation("PauseMenu.Back", std::nullopt).empty() &&
+            !session.CallOperation("play.Back", std::nullopt).empty())
+            break;
 
         bool active = window.active();
-        if (!active && !session.paused()) {
+        if (!active && focused) {
+            focused = false;
             input.ReleasePointer();
-            session.SetPaused(true);
-        } else if (active && session.paused()) {
+            // In a level the pause menu holds the game (and stays up when the focus comes back);
+            // elsewhere the whole run waits.
+            if (!session.CallOperation("PauseMenu.Pause", std::nullopt).empty()) session.SetPaused(true);
+        } else if (active && !focused) {
+            focused = true;
             input.DiscardMovement();
             session.SetPaused(false);
             last = Clock::now();  // the time away is not game time
