@@ -9,6 +9,8 @@
 #include "camera/GameCamera.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "support/RunFixture.h"
 #include "ui/GameSettings.h"
 #include "ui/SettingsMenu.h"
@@ -227,4 +229,22 @@ TEST(GameSettings, ValueTextsSayWhatTheOptionIs) {
     EXPECT_EQ(text(Id::FrameRateCap, 30), "30 FPS");
     EXPECT_EQ(text(Id::LeftHanded, 1), "ON");
     EXPECT_EQ(text(Id::Vibration, 0), "OFF");
+}
+
+TEST(Settings, LeftHandedMirrorsTheHudAndBackAtOnce) {
+    RunFixture run;
+    run.WriteStore(R"({"LeftHanded": 1})");
+    run.Start();
+    run.runner->RunTo(2);
+    auto rectOf = [&](const char* name) {
+        Button* b = run.runner->scene()->System<UiSystem>().FindButton(name);
+        EXPECT_NE(b, nullptr) << name;
+        return b ? b->ScreenRect() : Rect{};
+    };
+    // At 1280 wide the pause button sits at the top right, the supply items on the right.
+    EXPECT_EQ(rectOf("PauseButton").x, 12);
+    EXPECT_LT(rectOf("CoinItem").x + rectOf("CoinItem").width, 640);
+    ASSERT_EQ(run.runner->CallOperation("SettingsMenu.Increase", static_cast<int>(GameSettings::Id::LeftHanded)), "");
+    EXPECT_EQ(rectOf("PauseButton").x, 1280 - 12 - 64);
+    EXPECT_GT(rectOf("CoinItem").x, 640);
 }
