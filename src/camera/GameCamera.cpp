@@ -131,13 +131,16 @@ void GameCamera::VehicleBranch(float dt) {
 }
 
 // A pixel or more of drag per frame gives the full turn rate; less turns proportionally slower.
+// The player's sensitivity scales the rate.
 void GameCamera::TouchAiming(float dt, float speedH, float speedV) {
     Input* input = scene().services().input;
     if (!input || input->touchCount() < 1) return;
     Touch touch = input->GetTouch(0);
     if (touch.phase != TouchPhase::Moved) return;
-    angleH_ += dt * speedH * 2.5f * std::clamp(touch.deltaPosition.x, -1.0f, 1.0f);
-    angleV_ += dt * speedV * 2.5f * std::clamp(touch.deltaPosition.y, -1.0f, 1.0f);
+    // The multiplier comes last, so a sensitivity of 1 leaves every turn bit for bit as it was.
+    float dy = invertVertical ? -touch.deltaPosition.y : touch.deltaPosition.y;
+    angleH_ += dt * speedH * 2.5f * std::clamp(touch.deltaPosition.x, -1.0f, 1.0f) * aimSensitivity;
+    angleV_ += dt * speedV * 2.5f * std::clamp(dy, -1.0f, 1.0f) * aimSensitivity;
 }
 
 void GameCamera::Bounce(float dt) { angleV_ = LerpAngle(angleV_, angleV_ + recoilAngle_, 10.0f * dt); }

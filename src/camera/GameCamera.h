@@ -43,6 +43,10 @@ public:
     float maxHorizontalAngleJeep = 30;
     float minHorizontalAngleJeep = -60;
     CAM_DIRECTION currentDirection = CAM_DIRECTION::UP;
+    // The player's options (not scene data): a multiplier of the drag's turn, and whether
+    // dragging up tilts the view down. 1 and false turn the view exactly as described above.
+    float aimSensitivity = 1;
+    bool invertVertical = false;
 
     void Awake() override;
     void Update(float dt) override;

@@ -21,6 +21,7 @@
 #include "shop/StoreKeys.h"
 #include "shop/SupplyManager.h"
 #include "ui/GameMenu.h"
+#include "ui/GameSettings.h"
 #include "ui/OpenScene.h"
 #include "ui/UIManager.h"
 
@@ -310,7 +311,12 @@ void GameManager::UpdateShield() {
     player->shieldBar->redBar->fillAmount = currentShield / (0.5f * playerHPMax);
 }
 
-void GameManager::CamShake() { StartCoroutine(CamShakeIE(0.5f, 0.2f)); }
+void GameManager::CamShake() {
+    // The player can switch the shake off in the settings.
+    if (SettingsStore* store = scene().services().store)
+        if (GameSettings::Get(*store, GameSettings::Id::CameraShake) == 0) return;
+    StartCoroutine(CamShakeIE(0.5f, 0.2f));
+}
 
 Routine GameManager::CamShakeIE(float duration, float magnitude) {
     Vec3 saved = camRoot->position();

@@ -44,6 +44,8 @@ void RegisterType_HPProgress(TypeRegistry&);
 void RegisterType_EnemyReloadBar(TypeRegistry&);
 void RegisterType_PlayerReloadBar(TypeRegistry&);
 void RegisterType_ScreenTag(TypeRegistry&);
+void RegisterType_PauseMenu(TypeRegistry&);
+void RegisterType_SettingsMenu(TypeRegistry&);
 void RegisterType_play(TypeRegistry&);
 void RegisterType_ShopMenu(TypeRegistry&);
 void RegisterType_SupplyManager(TypeRegistry&);
@@ -93,6 +95,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterType_EnemyReloadBar(registry);
     RegisterType_PlayerReloadBar(registry);
     RegisterType_ScreenTag(registry);
+    RegisterType_PauseMenu(registry);
+    RegisterType_SettingsMenu(registry);
     RegisterType_play(registry);
     RegisterType_ShopMenu(registry);
     RegisterType_SupplyManager(registry);

@@ -155,6 +155,19 @@ void GameMenu::GetShield() {
     Game().player->GetShield();
 }
 
+void GameMenu::SetMirrored(bool mirrored) {
+    if (mirrored == mirrored_) return;
+    mirrored_ = mirrored;
+    std::vector<Widget*> widgets;
+    gameObject().GetComponentsInChildren(widgets, true);
+    for (Widget* w : widgets) {
+        w->anchor.x = 1 - w->anchor.x;
+        w->pivot.x = 1 - w->pivot.x;
+        w->offset.x = -w->offset.x;
+        if (auto* t = dynamic_cast<Text*>(w)) t->alignment = 2 - t->alignment;
+    }
+}
+
 RL_REGISTER_COMPONENT(GameMenu) {
     t.Field("levelText", &GameMenu::levelText)
         .Field("coinText", &GameMenu::coinText)

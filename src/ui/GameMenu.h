@@ -76,7 +76,12 @@ public:
     void GetHatRW() {}
     void GetShieldRW() {}
 
+    // Left-handed play: every widget of the display, hidden ones too, mirrored left to right.
+    void SetMirrored(bool mirrored);
+    bool mirrored() const { return mirrored_; }
+
 private:
+    bool mirrored_ = false;
     Routine BlinkHPColor();
     Routine HideGuidePanel();
     void SetWeaponSlot(int value, WeaponSlot& slot);

@@ -5,12 +5,14 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
+#include "ui/GameSettings.h"
 #include "ui/LoadSceneWithDelay.h"
 
 namespace rl {
 
 void play::Start() {
     scene().System<UiSystem>();  // the menu has no other user of taps
+    GameSettings::Apply(scene());
     if (GameObject* screen = loadingScreen.Get()) screen->SetActive(false);
     Bind(*playButton, "PlayGame");
     Bind(*openPanelButton, "OpenPanel");
@@ -32,6 +34,15 @@ void play::QuitGame() { SceneLoader::Quit(scene()); }
 void play::OpenPrivacyPolicy() { SceneLoader::OpenURL(scene(), privacyPolicyURL); }
 void play::OpenMoreGames() { SceneLoader::OpenURL(scene(), moreGamesURL); }
 void play::OpenRateUs() { SceneLoader::OpenURL(scene(), rateUsURL); }
+void play::OpenSettings() { settingsPanel->SetActive(true); }
+
+void play::Back() {
+    GameObject* settings = settingsPanel.Get();
+    if (settings && settings->activeSelf())
+        settings->SetActive(false);
+    else
+        panel->SetActive(!panel->activeSelf());
+}
 
 void play::Bind(Button& button, const char* operation) {
     Button::Binding b;
@@ -51,6 +62,7 @@ RL_REGISTER_COMPONENT(play) {
         .Field("noButton", &play::noButton)
         .Field("yesButton", &play::yesButton)
         .Field("loadingScreen", &play::loadingScreen)
+        .Field("settingsPanel", &play::settingsPanel)
         .Field("privacyPolicyURL", &play::privacyPolicyURL)
         .Field("moreGamesURL", &play::moreGamesURL)
         .Field("rateUsURL", &play::rateUsURL)
@@ -61,7 +73,9 @@ RL_REGISTER_COMPONENT(play) {
         .Op("QuitGame", &play::QuitGame)
         .Op("OpenPrivacyPolicy", &play::OpenPrivacyPolicy)
         .Op("OpenMoreGames", &play::OpenMoreGames)
-        .Op("OpenRateUs", &play::OpenRateUs);
+        .Op("OpenRateUs", &play::OpenRateUs)
+        .Op("OpenSettings", &play::OpenSettings)
+        .Op("Back", &play::Back);
 }
 
 }  // namespace rl

@@ -1,4 +1,4 @@
-// play: the main menu — play, quit with a confirmation panel, and three web links.
+// play: the main menu — play, settings, quit with a confirmation panel, and three web links.
 #pragma once
 
 #include <string>
@@ -23,6 +23,7 @@ public:
     Ref<Button> noButton;
     Ref<Button> yesButton;
     Ref<GameObject> loadingScreen;  // optional
+    Ref<GameObject> settingsPanel;  // optional: the settings screen
     // Settings of the scene data; these defaults lead nowhere.
     std::string privacyPolicyURL = "https://example.invalid/privacy-policy";
     std::string moreGamesURL = "https://example.invalid/more-games";
@@ -43,6 +44,9 @@ public:
     void OpenPrivacyPolicy();
     void OpenMoreGames();
     void OpenRateUs();
+    void OpenSettings();
+    // The back key: closes the settings screen or the quit panel, else asks before quitting.
+    void Back();
 
 private:
     void Bind(Button& button, const char* operation);

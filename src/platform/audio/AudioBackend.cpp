@@ -1,10 +1,18 @@
 #include "platform/audio/AudioBackend.h"
 
+#include <algorithm>
+
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/OpenALAudioBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 
 namespace rl {
+
+void AudioBackend::SetGroupVolumes(float effects, float music) {
+    effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+    OnGroupVolumes();
+}
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless, std::shared_ptr<const ClipBank> clips) {
     if (!clips) clips = std::make_shared<const ClipBank>();

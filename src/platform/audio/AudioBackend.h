@@ -21,6 +21,7 @@ struct PlayRequest {
     float volume = 1;  // 0 to 1
     bool loop = false;
     bool spatial = true;   // false: the same wherever the listener is (music, interface)
+    bool music = false;    // in the music group (its own volume setting); otherwise an effect
     bool oneShot = false;  // fire and forget (PlayClipAtPoint); otherwise owned by an AudioSource
     long long frame = 0;   // the scene's frame and time of the start, for the record
     double time = 0;
@@ -46,9 +47,24 @@ public:
     // Where the ears are: world position and rotation (forward +z, up +y).
     virtual void SetListener(const Vec3& position, const Quat& rotation) = 0;
 
+    // The player's volumes of the two groups, 0 to 1: music voices, and every other voice. A
+    // voice sounds at its own volume times its group's; playing voices follow a change at once.
+    void SetGroupVolumes(float effects, float music);
+    float effectsVolume() const { return effectsVolume_; }
+    float musicVolume() const { return musicVolume_; }
+
     // One frame of scene time has passed. A device keeps its own clock; the silent backend
     // ends its voices by this one, so headless runs stay deterministic.
     virtual void Advance(float dt) = 0;
+
+protected:
+    float GroupVolume(bool music) const { return music ? musicVolume_ : effectsVolume_; }
+    // The group volumes changed: a device re-applies the gains of its playing voices.
+    virtual void OnGroupVolumes() {}
+
+private:
+    float effectsVolume_ = 1;
+    float musicVolume_ = 1;
 };
 
 // The backend for a run: silent when `headless`, else the default OpenAL device, falling back

@@ -79,6 +79,8 @@ struct OpenALAudioBackend::Impl {
         bool loop = false;
         bool oneShot = false;
         bool held = false;  // paused by PauseAll
+        bool music = false;
+        float volume = 1;   // the voice's own volume, before its group's
         uint64_t serial = 0;
     };
 
@@ -252,7 +254,9 @@ VoiceId OpenALAudioBackend::Play(const PlayRequest& request) {
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(s, AL_LOOPING, request.loop ? AL_TRUE : AL_FALSE);
-    alSourcef(s, AL_GAIN, std::clamp(request.volume, 0.0f, 1.0f));
+    v->music = request.music;
+    v->volume = std::clamp(request.volume, 0.0f, 1.0f);
+    alSourcef(s, AL_GAIN, v->volume * GroupVolume(v->music));
     ALfloat pos[3] = {0, 0, 0};
     if (request.spatial) {
         ToAL(request.position, pos);
@@ -308,7 +312,16 @@ void OpenALAudioBackend::SetVoicePosition(VoiceId voice, const Vec3& position) {
 
 void OpenALAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {
     impl_->MakeCurrent();
-    if (Impl::Voice* v = impl_->Find(voice)) alSourcef(v->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    if (Impl::Voice* v = impl_->Find(voice)) {
+        v->volume = std::clamp(volume, 0.0f, 1.0f);
+        alSourcef(v->source, AL_GAIN, v->volume * GroupVolume(v->music));
+    }
+}
+
+void OpenALAudioBackend::OnGroupVolumes() {
+    impl_->MakeCurrent();
+    for (auto& v : impl_->voices)
+        if (v.id) alSourcef(v.source, AL_GAIN, v.volume * GroupVolume(v.music));
 }
 
 void OpenALAudioBackend::PauseAll() {

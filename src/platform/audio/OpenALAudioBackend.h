@@ -44,6 +44,7 @@ public:
     void Advance(float dt) override;
 
 private:
+    void OnGroupVolumes() override;
     struct Impl;
     explicit OpenALAudioBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

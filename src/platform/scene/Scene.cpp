@@ -170,9 +170,10 @@ GameObject* Scene::FindByName(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::RunSystems(SceneStage stage, float dt) {
+void Scene::RunSystems(SceneStage stage, float dt, bool pausedOnly) {
     for (size_t i = 0; i < systems_.size(); ++i) {
         SceneSystem* s = systems_[i].get();
+        if (pausedOnly && !s->RunsWhilePaused()) continue;
         StageClock clock(stageTimer_, stage, s);
         switch (stage) {
             case SceneStage::Early: s->EarlyStage(dt); break;
@@ -185,6 +186,8 @@ void Scene::RunSystems(SceneStage stage, float dt) {
 
 void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     inFrame_ = true;
+    const bool frozen = paused_;
+    if (frozen) dt = 0;
     ++frame_;
     deltaTime_ = dt;
     time_ += dt;
@@ -192,6 +195,14 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
 
     // 1. input poll
     if (inputPoll) inputPoll();
+
+    if (frozen) {
+        // The overlay keeps the last drawn frame, so OnGUI does not run either.
+        RunSystems(SceneStage::Early, dt, true);
+        EndOfFrame();
+        inFrame_ = false;
+        return;
+    }
 
     // 2. Start of components that have not started (created since the last frame).
     {

@@ -64,6 +64,8 @@ public:
     virtual void EarlyStage(float /*dt*/) {}   // step 3
     virtual void TweenStage(float /*dt*/) {}   // step 6
     virtual void RenderStage(float /*dt*/) {}  // step 8, before OnGUI
+    // Whether the early stage still runs while the scene is paused (the widgets' taps do).
+    virtual bool RunsWhilePaused() const { return false; }
 };
 
 class Scene {
@@ -131,6 +133,13 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
+    // --- pause ---
+    // A paused scene's frames keep counting but its clock stands still: only the input poll, the
+    // systems that run while paused (widget taps) and immediate destruction happen. The
+    // state is read once at the start of a frame, so a tap that pauses lets its own frame finish.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
     // --- the frame ---
     // Advances the clock by `dt` and runs one frame. `inputPoll` runs as step 1.
     void Tick(float dt, const std::function<void()>& inputPoll = {});
@@ -161,7 +170,7 @@ private:
     void SetActiveChanged(GameObject& obj, bool nowActive);
     void EndOfFrame();
     std::unique_ptr<GameObject> Detach(GameObject* obj);
-    void RunSystems(SceneStage stage, float dt);
+    void RunSystems(SceneStage stage, float dt, bool pausedOnly = false);
 
     struct Pending {
         Ref<GameObject> obj;
@@ -174,6 +183,7 @@ private:
     float deltaTime_ = 0;
     long long frame_ = 0;
     bool inFrame_ = false;
+    bool paused_ = false;
 
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

@@ -24,6 +24,8 @@ public:
     Button* FindButton(std::string_view name) const;
 
     void EarlyStage(float dt) override;
+    // Taps reach the widgets of a paused scene (its pause menu).
+    bool RunsWhilePaused() const override { return true; }
 
 private:
     Scene& scene_;

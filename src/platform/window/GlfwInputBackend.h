@@ -28,6 +28,12 @@ public:
     void DiscardMovement();
     // Whether the game asked to leave with the Escape key.
     bool escapePressed() const { return escape_; }
+    // Whether Escape (the back key) was pressed since the last call; clears it.
+    bool TakeEscape() {
+        bool e = escape_;
+        escape_ = false;
+        return e;
+    }
 
 private:
     struct Event {

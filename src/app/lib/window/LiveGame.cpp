@@ -1,6 +1,7 @@
 #include "app/lib/window/LiveGame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/lib/GameRunner.h"
 #include "platform/render/Renderer.h"
@@ -12,10 +13,14 @@ LiveGame::LiveGame(GameRunner& session, Renderer& renderer, InputHooks input)
 
 bool LiveGame::Frame(double now, bool active, int width, int height) {
     if (last_ < 0) last_ = now;
-    if (!active && !session_.paused()) {
+    if (!active && focused_) {
+        focused_ = false;
         input_.release();
-        session_.SetPaused(true);
-    } else if (active && session_.paused()) {
+        // In a level the pause menu holds the game (and stays up when the focus comes back);
+        // elsewhere the whole run waits.
+        if (!session_.CallOperation("PauseMenu.Pause", std::nullopt).empty()) session_.SetPaused(true);
+    } else if (active && !focused_) {
+        focused_ = true;
         input_.discard();
         session_.SetPaused(false);
         last_ = now;  // the time away is not game time

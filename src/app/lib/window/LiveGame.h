@@ -22,8 +22,9 @@ public:
     LiveGame(GameRunner& session, Renderer& renderer, InputHooks input);
 
     // One frame at `now` (seconds on any steady clock). Inactive (focus lost, page hidden): the
-    // held pointer is let go and the game and its sounds pause; active again: they go on, and the
-    // time away is not game time. A size of 0 (minimised) draws nothing. False once the game quit.
+    // held pointer is let go; in a level the pause menu opens (and stays when the focus is back),
+    // elsewhere the game and its sounds wait until it is active again; the time away is not game
+    // time. A size of 0 (minimised) draws nothing. False once the game quit.
     bool Frame(double now, bool active, int width, int height);
     // Game frames run so far.
     long long played() const { return played_; }
@@ -32,6 +33,7 @@ private:
     GameRunner& session_;
     Renderer& renderer_;
     InputHooks input_;
+    bool focused_ = true;
     double last_ = -1;
     long long played_ = 0;
 };

@@ -68,7 +68,12 @@ int RunWindowedGame(const WindowOptions& o) {
     while (true) {
         auto frameStart = Clock::now();
         window.PollEvents();
-        if (window.shouldClose() || input.escapePressed()) break;
+        if (window.shouldClose()) break;
+        // The back key opens the pause menu in a level and asks before quitting on the menu;
+        // a scene with neither still closes on it.
+        if (input.TakeEscape() && !session.CallOperation("PauseMenu.Back", std::nullopt).empty() &&
+            !session.CallOperation("play.Back", std::nullopt).empty())
+            break;
 
         int fw = 0, fh = 0;
         window.FramebufferSize(fw, fh);
