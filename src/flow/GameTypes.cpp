@@ -1,5 +1,6 @@
 #include "flow/GameTypes.h"
 
+#include "content/GameModels.h"
 #include "content/GameSprites.h"
 #include "platform/PlatformTypes.h"
 #include "platform/resources/TypeRegistry.h"
@@ -55,6 +56,7 @@ void RegisterType_BgManager(TypeRegistry&);
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterPlatformTypes(registry);
     GameSprites::Register();
+    GameModels::Register();
     RegisterType_GameManager(registry);
     RegisterType_GameLevelData(registry);
     RegisterType_EnemyWave(registry);

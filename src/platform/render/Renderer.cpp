@@ -9,6 +9,7 @@
 #include "platform/render/Decal.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLibrary.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/ShaderSources.h"
 #include "platform/render/SkinnedParts.h"
@@ -69,33 +70,15 @@ bool Renderer::Init(std::string& error) {
     if (!effectShader_.Build(shaders::kEffectVertex, shaders::kEffectFragment, error)) return false;
     if (!uiShader_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
 
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        MeshData data = MeshData::Build(static_cast<MeshShape>(s));
-        MeshBuffers& m = meshes_[static_cast<size_t>(s)];
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        meshTriangles_[static_cast<size_t>(s)] = m.indexCount / 3;
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glGenBuffers(1, &m.indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
-                     GL_STATIC_DRAW);
-        glGenBuffers(1, &m.instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        for (GLuint i = 0; i < 6; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(static_cast<size_t>(i) * 16));
-            glVertexAttribDivisor(2 + i, 1);
-        }
+    for (int s = 0; s < kMeshShapeCount; ++s) UploadMesh(MeshData::Build(static_cast<MeshShape>(s)));
+    for (const auto& [name, model] : ModelLibrary::All()) {
+        ModelMeshes& m = models_.emplace_back();
+        m.name = name;
+        for (const Model::Part& part : model.parts) m.bones.emplace_back(part.bone, UploadMesh(part.mesh));
     }
+    opaque_.resize(meshes_.size());
+    translucent_.resize(meshes_.size());
+    shadows_.resize(meshes_.size());
 
     glGenVertexArrays(1, &effectVao_);
     glBindVertexArray(effectVao_);
@@ -139,6 +122,46 @@ bool Renderer::Init(std::string& error) {
     }
     ready_ = true;
     return true;
+}
+
+int Renderer::UploadMesh(const MeshData& data) {
+    MeshBuffers& m = meshes_.emplace_back();
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    meshTriangles_.push_back(m.indexCount / 3);
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glGenBuffers(1, &m.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(static_cast<size_t>(i) * 16));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    return static_cast<int>(meshes_.size()) - 1;
+}
+
+int Renderer::ModelMesh(std::string_view name, std::string_view bone) const {
+    for (const ModelMeshes& m : models_)
+        if (m.name == name) {
+            for (const auto& [b, mesh] : m.bones)
+                if (b == bone) return mesh;
+            return -1;
+        }
+    return -1;
 }
 
 TextureId Renderer::CreateTexture(int width, int height, const uint8_t* rgba) {
@@ -217,10 +240,10 @@ void Renderer::AddInstance(std::vector<Instance>& list, const Mat4& model, const
 }
 
 void Renderer::CollectWorld(Scene& scene) {
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        opaque_[static_cast<size_t>(s)].clear();
-        translucent_[static_cast<size_t>(s)].clear();
-        shadows_[static_cast<size_t>(s)].clear();
+    for (size_t s = 0; s < meshes_.size(); ++s) {
+        opaque_[s].clear();
+        translucent_[s].clear();
+        shadows_[s].clear();
     }
     // Only a light from above casts the flattened shadows.
     bool shadows = light_.direction.y < -0.15f && light_.shadowStrength > 0;
@@ -257,9 +280,14 @@ void Renderer::CollectWorld(Scene& scene) {
         const Material& mat = look->material();
         Color emission = mat.EffectiveEmission();
         float ground = a->transform().position().y + 0.02f;
+        const auto& bones = a->skeleton().parts();
         for (const auto& p : parts) {
-            AddInstance(opaque_[box], p.model, Mul(look->ColorOf(*a, p.index), mat.color), emission);
-            if (shadows && look->castShadow) AddInstance(shadows_[box], Mat4::PlanarShadow(sun, ground) * p.model, {}, {});
+            int mesh = look->model.empty() ? -1 : ModelMesh(look->model, bones[static_cast<size_t>(p.index)].name);
+            // A model part carries its own colours (the material tints them); a box takes the part's colour.
+            size_t list = mesh >= 0 ? static_cast<size_t>(mesh) : box;
+            const Mat4& at = mesh >= 0 ? p.joint : p.model;
+            AddInstance(opaque_[list], at, mesh >= 0 ? mat.color : Mul(look->ColorOf(*a, p.index), mat.color), emission);
+            if (shadows && look->castShadow) AddInstance(shadows_[list], Mat4::PlanarShadow(sun, ground) * at, {}, {});
         }
     }
 }
@@ -321,11 +349,11 @@ void Renderer::CollectEffects(Scene& scene, const Camera& camera) {
     stats_.effectQuads = static_cast<int>((decals_.size() + effects_.size()) / 6);
 }
 
-void Renderer::DrawInstances(std::array<std::vector<Instance>, kMeshShapeCount>& lists) {
-    for (int s = 0; s < kMeshShapeCount; ++s) {
+void Renderer::DrawInstances(InstanceLists& lists) {
+    for (size_t s = 0; s < lists.size(); ++s) {
         auto& list = lists[static_cast<size_t>(s)];
-        if (list.empty()) continue;
         MeshBuffers& m = meshes_[static_cast<size_t>(s)];
+        if (list.empty() || m.indexCount == 0) continue;  // an empty model part hides its bone
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);

@@ -13,6 +13,7 @@ layout(location = 4) in vec4 i_model2;
 layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_emission;
+layout(location = 8) in vec3 a_color;
 uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec3 v_world;
@@ -25,7 +26,7 @@ void main() {
     vec3 s2 = vec3(dot(i_model0.xyz, i_model0.xyz), dot(i_model1.xyz, i_model1.xyz), dot(i_model2.xyz, i_model2.xyz));
     v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-8)));
     v_world = world.xyz;
-    v_color = i_color;
+    v_color = i_color * vec4(a_color, 1.0);
     v_emission = i_emission.rgb;
     gl_Position = u_viewProj * world;
 }
