@@ -92,6 +92,8 @@ private:
     using InstanceLists = std::vector<std::vector<Instance>>;  // by mesh: the primitive shapes, then model parts
     void DrawInstances(InstanceLists& lists);
     int UploadMesh(const MeshData& data);
+    void FillMesh(int id, const MeshData& data);
+    void DrawSky(const Camera& camera, float aspect);
     // The mesh of `bone` in model `name`, or -1.
     int ModelMesh(std::string_view name, std::string_view bone) const;
     void CollectEffects(Scene& scene, const Camera& camera);
@@ -101,7 +103,11 @@ private:
     static FrameLight LightOf(Scene& scene);
     void AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission);
 
-    ShaderProgram meshShader_, shadowShader_, effectShader_, uiShader_;
+    ShaderProgram meshShader_, shadowShader_, effectShader_, uiShader_, skyShader_;
+    int terrainMesh_ = -1;
+    uint64_t terrainSignature_ = 0;
+    GLuint skyVao_ = 0;
+    const class Sky* sky_ = nullptr;  // this frame's
     std::vector<MeshBuffers> meshes_;
     std::vector<int> meshTriangles_;
     struct ModelMeshes {

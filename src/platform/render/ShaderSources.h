@@ -108,6 +108,40 @@ void main() {
 }
 )";
 
+// The sky behind the world: a screen triangle at the far plane, coloured by the view ray's elevation.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+uniform vec3 u_forward;
+uniform vec3 u_right;  // scaled by the half-width of the view at distance 1
+uniform vec3 u_up;     // scaled by the half-height
+out vec3 v_ray;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ray = u_forward + p.x * u_right + p.y * u_up;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_ray;
+uniform vec3 u_sunDir;  // towards the sun
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_sunColor;
+uniform float u_sunCos;
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_ray);
+    float e = max(d.y, 0.0);
+    vec3 c = mix(u_horizon, u_zenith, pow(e, 0.55));
+    float s = dot(d, normalize(u_sunDir));
+    float glowCos = cos(acos(u_sunCos) * 10.0);
+    c += u_sunColor * 0.35 * pow(clamp((s - glowCos) / (1.0 - glowCos), 0.0, 1.0), 3.0);
+    c = mix(c, u_sunColor, smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s));
+    o_color = vec4(c, 1.0);
+}
+)";
+
 // Widgets and overlay textures in pixels; the atlas holds coverage in its red channel.
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
