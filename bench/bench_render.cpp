@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "content/GameModels.h"
+#include "flow/GameTypes.h"
+#include "platform/resources/TypeRegistry.h"
+#include "content/ThemeStage.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -14,6 +18,8 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedParts.h"
+#include "platform/render/Sky.h"
+#include "platform/render/Terrain.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -48,6 +54,7 @@ W* AddWidget(Scene& s, Vec2 anchor, Vec2 offset, Vec2 size) {
 
 // The first level's layout with a full wave of enemies on it.
 std::unique_ptr<Scene> BuildLevel(int soldiers) {
+    RegisterGameTypes(TypeRegistry::Get());  // the game's models and theme fields; safe to repeat
     Services sv;
     sv.screenWidth = kWidth;
     sv.screenHeight = kHeight;
@@ -60,6 +67,12 @@ std::unique_ptr<Scene> BuildLevel(int soldiers) {
     GameObject* sun = s.CreateObject("Sun");
     sun->transform().SetEulerAngles({50, 35, 0});
     sun->AddComponent<Light>();
+    // The game scene's environment in the forest theme: sky, fog and terrain out to the hills.
+    GameObject* env = s.CreateObject("Environment");
+    env->transform().SetPosition({0, -0.03f, 20});
+    env->AddComponent<Sky>();
+    env->AddComponent<Terrain>();
+    ThemeStage::Apply(s, Resources(RIDGELINE_SOURCE_RESOURCES), "forest");
 
     AddBox(s, "Floor", {0, -0.5f, 15}, {40, 1, 60}, {0.55f, 0.6f, 0.42f, 1}, false);
     for (int i = 0; i < 12; ++i)
@@ -82,13 +95,15 @@ std::unique_ptr<Scene> BuildLevel(int soldiers) {
         auto* a = e->AddComponent<Animator>();
         a->defaultState = i % 3 == 0 ? "shoot_stand" : "run";
         a->rig = soldier;
-        e->AddComponent<SkinnedParts>()->bodyColor = {0.45f, 0.4f, 0.3f, 1};
+        // The three enemy kinds in turn, as the game dresses them.
+        e->AddComponent<SkinnedParts>()->model = std::string(GameModels::kSoldiers[static_cast<size_t>(i % 3)]);
         s.WakeSubtree(*e);
     }
     GameObject* player = s.CreateObject("Soldier");
     auto* playerAnim = player->AddComponent<Animator>();
     playerAnim->defaultState = "idle";
     playerAnim->rig = soldier;
+    player->AddComponent<SkinnedParts>()->model = "soldier-player";
     s.WakeSubtree(*player);
 
     for (int i = 0; i < 4; ++i) {
@@ -127,7 +142,10 @@ struct Gpu {
     Renderer renderer;
     std::string error;
     bool ok = false;
-    Gpu() { ok = context.Create(error) && target.Create(kWidth, kHeight, error) && renderer.Init(error); }
+    Gpu() {
+        RegisterGameTypes(TypeRegistry::Get());  // the game's models are uploaded when the renderer is made
+        ok = context.Create(error) && target.Create(kWidth, kHeight, error) && renderer.Init(error);
+    }
 };
 
 Gpu& TheGpu() {

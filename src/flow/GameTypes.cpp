@@ -1,5 +1,6 @@
 #include "flow/GameTypes.h"
 
+#include "content/GameModels.h"
 #include "content/GameSprites.h"
 #include "platform/PlatformTypes.h"
 #include "platform/resources/TypeRegistry.h"
@@ -8,6 +9,7 @@ namespace rl {
 
 void RegisterType_GameManager(TypeRegistry&);
 void RegisterType_GameLevelData(TypeRegistry&);
+void RegisterType_ThemeStage(TypeRegistry&);
 void RegisterType_EnemyWave(TypeRegistry&);
 void RegisterType_EnemyPoint(TypeRegistry&);
 void RegisterType_Copter(TypeRegistry&);
@@ -57,8 +59,10 @@ void RegisterType_BgManager(TypeRegistry&);
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterPlatformTypes(registry);
     GameSprites::Register();
+    GameModels::Register();
     RegisterType_GameManager(registry);
     RegisterType_GameLevelData(registry);
+    RegisterType_ThemeStage(registry);
     RegisterType_EnemyWave(registry);
     RegisterType_EnemyPoint(registry);
     RegisterType_Copter(registry);

@@ -276,6 +276,10 @@ RL_REGISTER_COMPONENT(GameLevelData) {
         .Field("copters", &GameLevelData::copters).Optional()
         .Field("playerPathList", &GameLevelData::playerPathList)
         .Field("playerCar", &GameLevelData::playerCar).Optional()
+        .Field("theme", &GameLevelData::theme)
+        .Rule([](GameLevelData& l, LoadContext& ctx) {
+            if (!l.theme.empty() && ctx.resources) ctx.resources->Resolve("themes/" + l.theme, ".json", ctx.Where());
+        })
         .Op("ActiveNextWave", &GameLevelData::ActiveNextWave)
         .Op("ActiveEnemies", &GameLevelData::ActiveEnemies)
         .Rule(&GameLevelData::Validate);

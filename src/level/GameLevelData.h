@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <string>
 #include <vector>
 
 #include "enemies/EnemyBase.h"
@@ -47,6 +48,8 @@ public:
     int currentPlayerPath = 0;
     std::vector<Ref<EnemyBase>> enemyControlList;
     Ref<Transform> playerCar;
+    // The look the level is played in: themes/<theme>.json (sky, light, terrain); empty keeps the scene's own.
+    std::string theme;
 
     // Resets the counters and creates the first wave's enemies (inactive until the run starts).
     void Init();

@@ -21,6 +21,8 @@ void RegisterType_SkinnedParts(TypeRegistry&);
 void RegisterType_Decal(TypeRegistry&);
 void RegisterType_MeshRenderer(TypeRegistry&);
 void RegisterType_Light(TypeRegistry&);
+void RegisterType_Sky(TypeRegistry&);
+void RegisterType_Terrain(TypeRegistry&);
 void RegisterType_ParticleEmitter(TypeRegistry&);
 void RegisterType_NavMeshSource(TypeRegistry&);
 void RegisterType_NavAgent(TypeRegistry&);
@@ -44,6 +46,8 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterType_Decal(registry);
     RegisterType_MeshRenderer(registry);
     RegisterType_Light(registry);
+    RegisterType_Sky(registry);
+    RegisterType_Terrain(registry);
     RegisterType_ParticleEmitter(registry);
     RegisterType_NavMeshSource(registry);
     RegisterType_NavAgent(registry);

@@ -53,6 +53,15 @@ void MeshData::AddDisc(float y, float radius, bool up, int segments) {
         AddTriangle(centre, static_cast<uint16_t>(centre + 1 + s), static_cast<uint16_t>(centre + 2 + s));
 }
 
+void MeshData::AddFacet(Vec3 a, Vec3 b, Vec3 c, Vec3 color) {
+    Vec3 n = Cross(b - a, c - a);
+    if (n.SqrLength() < 1e-14f) return;  // a degenerate facet draws nothing
+    n = n.Normalized();
+    auto base = static_cast<uint16_t>(vertices.size());
+    for (Vec3 p : {a, b, c}) vertices.push_back({p, n, color});
+    indices.insert(indices.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2)});
+}
+
 MeshData MeshData::Build(MeshShape shape) {
     MeshData m;
     const float h = 0.5f;

@@ -22,6 +22,7 @@ struct EnumNames<MeshShape> {
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
+    Vec3 color{1, 1, 1};  // multiplied into the instance colour; white for the primitive shapes
 };
 
 class MeshData {
@@ -30,6 +31,11 @@ public:
     // so a renderer's `size` scales it to its extent. Triangles wind so that the cross product
     // of their edges (b - a) x (c - a) points out of the surface.
     static MeshData Build(MeshShape shape);
+
+    // A flat-shaded facet of one colour: its own three vertices with the facet's normal
+    // (b - a) x (c - a), which is the side it shows.
+    void AddFacet(Vec3 a, Vec3 b, Vec3 c, Vec3 color);
+    size_t triangleCount() const { return indices.size() / 3; }
 
     std::vector<MeshVertex> vertices;
     std::vector<uint16_t> indices;

@@ -9,8 +9,11 @@
 #include "platform/render/Decal.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLibrary.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/ShaderSources.h"
+#include "platform/render/Sky.h"
+#include "platform/render/Terrain.h"
 #include "platform/render/SkinnedParts.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/TrailRenderer.h"
@@ -54,6 +57,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(3, buffers);
     }
     glDeleteVertexArrays(1, &effectVao_);
+    glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &effectBuffer_);
     glDeleteVertexArrays(1, &uiVao_);
     GLuint ui[] = {uiVertexBuffer_, uiIndexBuffer_};
@@ -68,34 +72,19 @@ bool Renderer::Init(std::string& error) {
     if (!shadowShader_.Build(shaders::kMeshVertex, shaders::kShadowFragment, error)) return false;
     if (!effectShader_.Build(shaders::kEffectVertex, shaders::kEffectFragment, error)) return false;
     if (!uiShader_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!skyShader_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
 
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        MeshData data = MeshData::Build(static_cast<MeshShape>(s));
-        MeshBuffers& m = meshes_[static_cast<size_t>(s)];
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        meshTriangles_[static_cast<size_t>(s)] = m.indexCount / 3;
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glGenBuffers(1, &m.indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
-                     GL_STATIC_DRAW);
-        glGenBuffers(1, &m.instanceBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
-        for (GLuint i = 0; i < 6; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(static_cast<size_t>(i) * 16));
-            glVertexAttribDivisor(2 + i, 1);
-        }
+    for (int s = 0; s < kMeshShapeCount; ++s) UploadMesh(MeshData::Build(static_cast<MeshShape>(s)));
+    for (const auto& [name, model] : ModelLibrary::All()) {
+        ModelMeshes& m = models_.emplace_back();
+        m.name = name;
+        for (const Model::Part& part : model.parts) m.bones.emplace_back(part.bone, UploadMesh(part.mesh));
     }
+    terrainMesh_ = UploadMesh({});
+    glGenVertexArrays(1, &skyVao_);
+    opaque_.resize(meshes_.size());
+    translucent_.resize(meshes_.size());
+    shadows_.resize(meshes_.size());
 
     glGenVertexArrays(1, &effectVao_);
     glBindVertexArray(effectVao_);
@@ -139,6 +128,56 @@ bool Renderer::Init(std::string& error) {
     }
     ready_ = true;
     return true;
+}
+
+int Renderer::UploadMesh(const MeshData& data) {
+    MeshBuffers& m = meshes_.emplace_back();
+    meshTriangles_.push_back(0);
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertexBuffer);
+    glGenBuffers(1, &m.indexBuffer);
+    glGenBuffers(1, &m.instanceBuffer);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(static_cast<size_t>(i) * 16));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    int id = static_cast<int>(meshes_.size()) - 1;
+    FillMesh(id, data);
+    return id;
+}
+
+void Renderer::FillMesh(int id, const MeshData& data) {
+    MeshBuffers& m = meshes_[static_cast<size_t>(id)];
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    meshTriangles_[static_cast<size_t>(id)] = m.indexCount / 3;
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+int Renderer::ModelMesh(std::string_view name, std::string_view bone) const {
+    for (const ModelMeshes& m : models_)
+        if (m.name == name) {
+            for (const auto& [b, mesh] : m.bones)
+                if (b == bone) return mesh;
+            return -1;
+        }
+    return -1;
 }
 
 TextureId Renderer::CreateTexture(int width, int height, const uint8_t* rgba) {
@@ -217,10 +256,10 @@ void Renderer::AddInstance(std::vector<Instance>& list, const Mat4& model, const
 }
 
 void Renderer::CollectWorld(Scene& scene) {
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        opaque_[static_cast<size_t>(s)].clear();
-        translucent_[static_cast<size_t>(s)].clear();
-        shadows_[static_cast<size_t>(s)].clear();
+    for (size_t s = 0; s < meshes_.size(); ++s) {
+        opaque_[s].clear();
+        translucent_[s].clear();
+        shadows_[s].clear();
     }
     // Only a light from above casts the flattened shadows.
     bool shadows = light_.direction.y < -0.15f && light_.shadowStrength > 0;
@@ -242,6 +281,17 @@ void Renderer::CollectWorld(Scene& scene) {
         }
     }
 
+    if (Terrain* terrain = Terrain::Main(scene)) {
+        // Rebuilt only when the terrain's shape or colours change (a theme is applied at level start).
+        uint64_t sig = terrain->Signature();
+        if (sig != terrainSignature_) {
+            FillMesh(terrainMesh_, terrain->BuildMesh());
+            terrainSignature_ = sig;
+        }
+        AddInstance(opaque_[static_cast<size_t>(terrainMesh_)], Mat4::Translation(terrain->transform().position()), {1, 1, 1, 1},
+                    {0, 0, 0, 1});
+    }
+
     auto& animators = frame_.animators;
     animators.clear();
     scene.FindObjectsOfType(animators);
@@ -257,9 +307,14 @@ void Renderer::CollectWorld(Scene& scene) {
         const Material& mat = look->material();
         Color emission = mat.EffectiveEmission();
         float ground = a->transform().position().y + 0.02f;
+        const auto& bones = a->skeleton().parts();
         for (const auto& p : parts) {
-            AddInstance(opaque_[box], p.model, Mul(look->ColorOf(*a, p.index), mat.color), emission);
-            if (shadows && look->castShadow) AddInstance(shadows_[box], Mat4::PlanarShadow(sun, ground) * p.model, {}, {});
+            int mesh = look->model.empty() ? -1 : ModelMesh(look->model, bones[static_cast<size_t>(p.index)].name);
+            // A model part carries its own colours (the material tints them); a box takes the part's colour.
+            size_t list = mesh >= 0 ? static_cast<size_t>(mesh) : box;
+            const Mat4& at = mesh >= 0 ? p.joint : p.model;
+            AddInstance(opaque_[list], at, mesh >= 0 ? mat.color : Mul(look->ColorOf(*a, p.index), mat.color), emission);
+            if (shadows && look->castShadow) AddInstance(shadows_[list], Mat4::PlanarShadow(sun, ground) * at, {}, {});
         }
     }
 }
@@ -321,11 +376,11 @@ void Renderer::CollectEffects(Scene& scene, const Camera& camera) {
     stats_.effectQuads = static_cast<int>((decals_.size() + effects_.size()) / 6);
 }
 
-void Renderer::DrawInstances(std::array<std::vector<Instance>, kMeshShapeCount>& lists) {
-    for (int s = 0; s < kMeshShapeCount; ++s) {
+void Renderer::DrawInstances(InstanceLists& lists) {
+    for (size_t s = 0; s < lists.size(); ++s) {
         auto& list = lists[static_cast<size_t>(s)];
-        if (list.empty()) continue;
         MeshBuffers& m = meshes_[static_cast<size_t>(s)];
+        if (list.empty() || m.indexCount == 0) continue;  // an empty model part hides its bone
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.instanceBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
@@ -362,6 +417,7 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
     glUniform3f(meshShader_.Uniform("u_ambient"), light_.ambient.x, light_.ambient.y, light_.ambient.z);
     DrawInstances(opaque_);
     for (auto& l : opaque_) stats_.instances += static_cast<int>(l.size());
+    if (sky_) DrawSky(camera, aspect);
 
     // Shadows: darken each pixel once (the stencil counts), above the ground they lie on.
     glDisable(GL_CULL_FACE);
@@ -404,6 +460,29 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawSky(const Camera& camera, float aspect) {
+    // One triangle over the screen at the far plane: it fills only what the world left empty.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    skyShader_.Use();
+    Quat rot = camera.transform().rotation();
+    float ty = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180), tx = ty * aspect;
+    Vec3 f = rot * Vec3::Forward(), r = rot * Vec3::Right() * tx, u = rot * Vec3::Up() * ty;
+    glUniform3f(skyShader_.Uniform("u_forward"), f.x, f.y, f.z);
+    glUniform3f(skyShader_.Uniform("u_right"), r.x, r.y, r.z);
+    glUniform3f(skyShader_.Uniform("u_up"), u.x, u.y, u.z);
+    glUniform3f(skyShader_.Uniform("u_sunDir"), -light_.direction.x, -light_.direction.y, -light_.direction.z);
+    glUniform3f(skyShader_.Uniform("u_zenith"), sky_->zenithColor.r, sky_->zenithColor.g, sky_->zenithColor.b);
+    glUniform3f(skyShader_.Uniform("u_horizon"), sky_->horizonColor.r, sky_->horizonColor.g, sky_->horizonColor.b);
+    glUniform3f(skyShader_.Uniform("u_sunColor"), sky_->sunColor.r, sky_->sunColor.g, sky_->sunColor.b);
+    glUniform1f(skyShader_.Uniform("u_sunCos"), std::cos(sky_->sunSize * 3.14159265f / 180));
+    glBindVertexArray(skyVao_);
+    ++stats_.drawCalls;
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::FlushUi(GLuint texture, bool coverage) {
@@ -515,7 +594,8 @@ void Renderer::Render(Scene& scene, int width, int height) {
     if (!ready_) return;
     glViewport(0, 0, width, height);
     Camera* camera = Camera::Main(scene);
-    Color clear = camera ? camera->clearColor : Color{0.05f, 0.05f, 0.07f, 1};
+    sky_ = camera ? Sky::Main(scene) : nullptr;
+    Color clear = sky_ ? sky_->horizonColor : camera ? camera->clearColor : Color{0.05f, 0.05f, 0.07f, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);

@@ -89,7 +89,13 @@ private:
 
     void CollectWorld(Scene& scene);
     void DrawWorld(const Camera& camera, int width, int height);
-    void DrawInstances(std::array<std::vector<Instance>, kMeshShapeCount>& lists);
+    using InstanceLists = std::vector<std::vector<Instance>>;  // by mesh: the primitive shapes, then model parts
+    void DrawInstances(InstanceLists& lists);
+    int UploadMesh(const MeshData& data);
+    void FillMesh(int id, const MeshData& data);
+    void DrawSky(const Camera& camera, float aspect);
+    // The mesh of `bone` in model `name`, or -1.
+    int ModelMesh(std::string_view name, std::string_view bone) const;
     void CollectEffects(Scene& scene, const Camera& camera);
     void DrawWidgets(Scene& scene);
     void FlushUi(GLuint texture, bool coverage);
@@ -97,9 +103,18 @@ private:
     static FrameLight LightOf(Scene& scene);
     void AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission);
 
-    ShaderProgram meshShader_, shadowShader_, effectShader_, uiShader_;
-    std::array<MeshBuffers, kMeshShapeCount> meshes_{};
-    std::array<int, kMeshShapeCount> meshTriangles_{};
+    ShaderProgram meshShader_, shadowShader_, effectShader_, uiShader_, skyShader_;
+    int terrainMesh_ = -1;
+    uint64_t terrainSignature_ = 0;
+    GLuint skyVao_ = 0;
+    const class Sky* sky_ = nullptr;  // this frame's
+    std::vector<MeshBuffers> meshes_;
+    std::vector<int> meshTriangles_;
+    struct ModelMeshes {
+        std::string name;
+        std::vector<std::pair<std::string, int>> bones;  // bone name -> mesh
+    };
+    std::vector<ModelMeshes> models_;
     GLuint effectVao_ = 0, effectBuffer_ = 0;
     GLuint uiVao_ = 0, uiVertexBuffer_ = 0, uiIndexBuffer_ = 0;
     GLuint atlasTexture_ = 0;
@@ -109,7 +124,7 @@ private:
     std::string fontError_;
     UiBatch ui_;
     std::vector<GlyphQuad> glyphs_;
-    std::array<std::vector<Instance>, kMeshShapeCount> opaque_, translucent_, shadows_;
+    InstanceLists opaque_, translucent_, shadows_;
     std::vector<EffectVertex> decals_, effects_;
     std::vector<Overlay::Item> pending_;
     // Lists gathered from the scene each frame, kept between frames so their memory is reused.

@@ -13,6 +13,7 @@ layout(location = 4) in vec4 i_model2;
 layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_emission;
+layout(location = 8) in vec3 a_color;
 uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec3 v_world;
@@ -25,7 +26,7 @@ void main() {
     vec3 s2 = vec3(dot(i_model0.xyz, i_model0.xyz), dot(i_model1.xyz, i_model1.xyz), dot(i_model2.xyz, i_model2.xyz));
     v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-8)));
     v_world = world.xyz;
-    v_color = i_color;
+    v_color = i_color * vec4(a_color, 1.0);
     v_emission = i_emission.rgb;
     gl_Position = u_viewProj * world;
 }
@@ -104,6 +105,40 @@ void main() {
     if (a <= 0.003) discard;
     float d = length(v_world - u_cameraPos) * u_fogDensity;
     o_color = vec4(mix(u_fogColor, v_color.rgb, exp(-d * d)), a);
+}
+)";
+
+// The sky behind the world: a screen triangle at the far plane, coloured by the view ray's elevation.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+uniform vec3 u_forward;
+uniform vec3 u_right;  // scaled by the half-width of the view at distance 1
+uniform vec3 u_up;     // scaled by the half-height
+out vec3 v_ray;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ray = u_forward + p.x * u_right + p.y * u_up;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_ray;
+uniform vec3 u_sunDir;  // towards the sun
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_sunColor;
+uniform float u_sunCos;
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_ray);
+    float e = max(d.y, 0.0);
+    vec3 c = mix(u_horizon, u_zenith, pow(e, 0.55));
+    float s = dot(d, normalize(u_sunDir));
+    float glowCos = cos(acos(u_sunCos) * 10.0);
+    c += u_sunColor * 0.35 * pow(clamp((s - glowCos) / (1.0 - glowCos), 0.0, 1.0), 3.0);
+    c = mix(c, u_sunColor, smoothstep(u_sunCos - 0.0004, u_sunCos + 0.0004, s));
+    o_color = vec4(c, 1.0);
 }
 )";
 

@@ -13,7 +13,8 @@ RL_REGISTER_COMPONENT(SkinnedParts) {
         .Field("headColor", &SkinnedParts::headColor)
         .Field("legColor", &SkinnedParts::legColor)
         .Field("gunColor", &SkinnedParts::gunColor)
-        .Field("castShadow", &SkinnedParts::castShadow);
+        .Field("castShadow", &SkinnedParts::castShadow)
+        .Field("model", &SkinnedParts::model);
 }
 
 Color SkinnedParts::ColorOf(const Animator& animator, int index) const {
@@ -37,7 +38,8 @@ void SkinnedParts::PoseBoxes(const Animator& animator, const Transform& at, std:
     for (size_t i = 0; i < parts.size() && i < model.size(); ++i) {
         const PartPose& p = model[i];
         Vec3 centre = p.offset + p.rotation * parts[i].boxCenter;
-        out.push_back({root * Mat4::TRS(centre, p.rotation, parts[i].boxSize), static_cast<int>(i)});
+        out.push_back({root * Mat4::TRS(centre, p.rotation, parts[i].boxSize), root * Mat4::TRS(p.offset, p.rotation, {1, 1, 1}),
+                       static_cast<int>(i)});
     }
 }
 

@@ -1,6 +1,7 @@
 // SkinnedParts: how a character posed by its Animator is drawn — one box per skeleton part, coloured by part.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -20,6 +21,8 @@ public:
     Color legColor{0.22f, 0.24f, 0.18f, 1};
     Color gunColor{0.12f, 0.12f, 0.13f, 1};
     bool castShadow = true;
+    // A ModelLibrary model drawn on the rig's bones in place of their boxes; empty for boxes.
+    std::string model;
 
     // Tint multiplied into every part's colour, emission added while "_EMISSION" is on.
     Material& material() { return material_; }
@@ -30,6 +33,7 @@ public:
 
     struct BoneBox {
         Mat4 model;  // unit box -> world
+        Mat4 joint;  // the part's own frame (origin at its joint) -> world
         int index;   // skeleton part
     };
     // World transform of every part's box for the animator's current pose. An object whose
