@@ -16,7 +16,7 @@ public:
     virtual ~Battle() = default;
 
     // The scene's battle: one per scene, the one registered last wins. Its owner unregisters it
-    // before it goes (a battle registered no longer is left as it is).
+    // before it goes; Unregister leaves a battle registered since in place.
     static void Register(Scene& scene, Battle& battle);
     static void Unregister(Scene& scene, const Battle& battle);
     static Battle* Find(Scene& scene);  // nullptr when the scene has none
