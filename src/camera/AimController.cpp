@@ -11,17 +11,13 @@
 
 namespace rl {
 
-namespace {
-GameManager& Game() { return *GameManager::instance.Checked(); }
-}  // namespace
-
 void AimController::LateUpdate(float dt) {
-    if (Game().currentGameState == GameManager::GAME_STATE::SHOOTING) Rotating(dt);
+    if (GameManager::Current().currentGameState == GameManager::GAME_STATE::SHOOTING) Rotating(dt);
 }
 
 // The turn's fraction grows with the remaining angle: a wide gap closes fast, a narrow one slowly.
 void AimController::Rotating(float dt) {
-    GameCamera& cam = *Game().camScript;
+    GameCamera& cam = *GameManager::Current().camScript;
     Quat target = Quat::Euler(0, cam.GetH() + cam.currentCamRotate, 0);
     Quat current = transform().rotation();
     float c = std::min(1.0f, std::fabs(Dot(current, target)));
@@ -40,7 +36,7 @@ Rect AimController::CrosshairRect(int textureWidth, int textureHeight, int scree
 void AimController::OnGUI() {
     if (!crosshair) return;
     using GS = GameManager::GAME_STATE;
-    GS s = Game().currentGameState;
+    GS s = GameManager::Current().currentGameState;
     if (s == GS::READY || s == GS::SUPPLY || s == GS::WIN || s == GS::DEAD) return;
     int W = scene().services().screenWidth, H = scene().services().screenHeight;
     Rect top = CrosshairRect(crosshair.width, crosshair.height, W, H);

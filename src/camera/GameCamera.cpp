@@ -19,8 +19,7 @@ namespace rl {
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 
-GameManager& Game() { return *GameManager::instance.Checked(); }
-Vec3 SoldierPosition() { return Game().player->transform().position(); }
+Vec3 SoldierPosition() { return GameManager::Current().player->transform().position(); }
 Quat Yaw(float degrees) { return Quat::Euler(0, degrees, 0); }
 float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
@@ -93,7 +92,7 @@ void GameCamera::Update(float dt) {
 }
 
 void GameCamera::OnFootBranch(float dt) {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     if (gm.currentGameState == GameManager::GAME_STATE::PLAYER_MOVING) {
         cam_->SetRotation(Yaw(currentCamRotate));
         cam_->SetPosition(Lerp(cam_->position(), SoldierPosition() + offset_, Clamp01(smoothing * dt)));
@@ -117,7 +116,7 @@ void GameCamera::OnFootBranch(float dt) {
 
 // The vehicle turns touches into angles with its own pair of speeds.
 void GameCamera::VehicleBranch(float dt) {
-    if (Game().currentGameState != GameManager::GAME_STATE::SHOOTING) return;
+    if (GameManager::Current().currentGameState != GameManager::GAME_STATE::SHOOTING) return;
     TouchAiming(dt, horizontalAimingSpeedJeep, verticalAimingSpeedJeep);
     angleH_ = ClampAngle(angleH_, minHorizontalAngleJeep, maxHorizontalAngleJeep);
     angleV_ = ClampAngle(angleV_, minVerticalAngleJeep, maxVerticalAngleJeep);
@@ -126,7 +125,7 @@ void GameCamera::VehicleBranch(float dt) {
     Quat pivot = Yaw(angleH_);
     Quat aim = Quat::Euler(-angleV_, angleH_ + currentCamRotate, 0);
     cam_->SetRotation(aim);
-    Vec3 car = Game().levelData->playerCar->position();
+    Vec3 car = GameManager::Current().levelData->playerCar->position();
     cam_->SetPosition(car + pivot * smoothPivotOffset_ + aim * (smoothCamOffset_ + Vec3{0, 2, 1.5f}));
 }
 

@@ -1,27 +1,21 @@
 #include "enemies/CarWithGun.h"
 
-#include "flow/GameManager.h"
-#include "level/GameLevelData.h"
+#include "level/Battle.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "player/Player.h"
 #include "presentation/AudioManager.h"
 
 namespace rl {
-
-namespace {
-GameManager& Game() { return *GameManager::instance.Checked(); }
-}  // namespace
 
 void CarWithGun::Start() { Init(); }
 
 // A car keeps its cycle whatever the run's state, and goes on firing after the player's death;
 // only a run that has not started yet (its first wave waits for the start tap) holds it.
 void CarWithGun::Update(float dt) {
-    if (Game().currentGameState == GameManager::GAME_STATE::READY) return;
+    if (!Battle::Of(scene()).RunStarted()) return;
     switch (currentState) {
         case ENEMY_STATE::Shoot: WaitShoot(dt); break;
         case ENEMY_STATE::Reload: Reload(dt); break;
@@ -48,7 +42,7 @@ void CarWithGun::Dead() {
         scene().Destroy(fx, kFxLifetime);
     }
     // A car never claimed a patrol point of its own.
-    Game().levelData->ReportEnemyDeath(*this, {});
+    Battle::Of(scene()).ReportEnemyDeath(*this, {});
 }
 
 void CarWithGun::Reload(float dt) {
@@ -60,7 +54,7 @@ void CarWithGun::Reload(float dt) {
 
 void CarWithGun::Shoot() {
     FaceToTarget();
-    enemyWeapon->FireBullet(Game().player->transform().position() + Vec3{0, kAimHeight, 0});
+    enemyWeapon->FireBullet(Battle::Of(scene()).PlayerPosition() + Vec3{0, kAimHeight, 0});
 }
 
 void CarWithGun::WaitShoot(float dt) {
@@ -69,7 +63,7 @@ void CarWithGun::WaitShoot(float dt) {
 
 // At once and not flattened: the whole car tilts towards the player.
 void CarWithGun::FaceToTarget() {
-    Vec3 to = (Game().player->transform().position() - transform().position()).Normalized();
+    Vec3 to = (Battle::Of(scene()).PlayerPosition() - transform().position()).Normalized();
     if (to.SqrLength() == 0) return;
     transform().SetRotation(Quat::LookRotation(to));
 }

@@ -1,10 +1,9 @@
 #include "enemies/EnemyController.h"
 
 #include "enemies/EnemyWeapon.h"
-#include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
 #include "level/EnemyPoint.h"
-#include "level/GameLevelData.h"
+#include "level/Battle.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -12,15 +11,10 @@
 #include "platform/random/Random.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
-#include "player/Player.h"
 #include "presentation/EnemyAnimator.h"
 #include "ui/EnemyReloadBar.h"
 
 namespace rl {
-
-namespace {
-GameManager& Game() { return *GameManager::instance.Checked(); }
-}  // namespace
 
 void EnemyController::Awake() { currentState = ENEMY_STATE::None; }
 
@@ -31,10 +25,8 @@ void EnemyController::Start() {
 }
 
 void EnemyController::Update(float dt) {
-    GameManager& gm = Game();
     // The end of the run freezes every soldier where he is.
-    if (gm.currentGameState == GameManager::GAME_STATE::WIN || gm.currentGameState == GameManager::GAME_STATE::DEAD)
-        return;
+    if (Battle::Of(scene()).RunOver()) return;
     switch (currentState) {
         case ENEMY_STATE::Patrol: CheckArrival(); break;
         case ENEMY_STATE::StandToLook:
@@ -108,7 +100,7 @@ void EnemyController::Dead() {
     SetState(ENEMY_STATE::Die);
     DieAnimation();
     // The point is already free: the level only hears of the death.
-    Game().levelData->ReportEnemyDeath(*this, {});
+    Battle::Of(scene()).ReportEnemyDeath(*this, {});
 }
 
 void EnemyController::CrossFade(const std::string& state) {
@@ -192,7 +184,7 @@ void EnemyController::PatrolOrStand() {
         LookPlayer();
         return;
     }
-    Ref<Transform> point = Game().levelData->GetNewEnemyPoint(nextPatrolTarget);
+    Ref<Transform> point = Battle::Of(scene()).GetNewEnemyPoint(nextPatrolTarget);
     currentStand = 0;
     if (point) {
         TargetToPatrol(point);
@@ -205,7 +197,7 @@ void EnemyController::PatrolOrStand() {
     }
 }
 
-Vec3 EnemyController::PlayerPosition() const { return Game().player->transform().position(); }
+Vec3 EnemyController::PlayerPosition() const { return Battle::Of(scene()).PlayerPosition(); }
 
 RL_REGISTER_COMPONENT(EnemyController) {
     EnemyBase::Describe(t);

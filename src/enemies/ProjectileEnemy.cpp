@@ -1,6 +1,6 @@
 #include "enemies/ProjectileEnemy.h"
 
-#include "flow/GameManager.h"
+#include "level/Battle.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/resources/Resources.h"
@@ -41,14 +41,14 @@ void ProjectileEnemy::Explode() {
     explosionEffect->SetActive(true);
     AudioManager::instance->bombAudio->Play();
     speed = 0;
-    GameManager& gm = *GameManager::instance;
-    gm.CamShake();
+    Battle& battle = Battle::Of(scene());
+    battle.CamShake();
     if (mesh) mesh->SetActive(false);
     // Standing up takes the whole blast, cover a fifth of it, walking between stops none.
-    if (gm.currentGameState == GameManager::GAME_STATE::SHOOTING)
-        gm.AddDamageToPlayer(damage);
-    else if (gm.currentGameState == GameManager::GAME_STATE::COVER)
-        gm.AddDamageToPlayer(kCoverFactor * damage);
+    if (battle.PlayerShooting())
+        battle.AddDamageToPlayer(damage);
+    else if (battle.PlayerInCover())
+        battle.AddDamageToPlayer(kCoverFactor * damage);
     scene().Destroy(&gameObject(), kExplodedLifetime);
 }
 
@@ -57,7 +57,7 @@ void ProjectileEnemy::Strike() {
         if (Resources* res = scene().services().resources)
             res->Instantiate(scene(), *bulleHole.tmpl, nullptr, transform().position(), transform().rotation());
     }
-    GameManager::instance->AddDamageToPlayer(damage);
+    Battle::Of(scene()).AddDamageToPlayer(damage);
     scene().DestroyImmediate(&gameObject());
 }
 

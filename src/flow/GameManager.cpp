@@ -52,6 +52,7 @@ void GameManager::SetGameState(GAME_STATE s) {
 void GameManager::Awake() {
     SceneLoader::SetTargetFrameRate(60);
     instance = this;
+    Battle::Register(scene(), *this);
     openScene->OpenSceneAnimation();
     SetGameState(GAME_STATE::READY);
     uiManager->gameMenu->SetLevelText(GetCurrentLevel());
@@ -69,6 +70,8 @@ void GameManager::Awake() {
     if (levelData->currentLevelType == GameLevelData::levelType::PLAYER_CAR) uiManager->gameMenu->HideSupplyItemRoot();
     NoteVitals();
 }
+
+void GameManager::OnDestroy() { Battle::Unregister(scene(), *this); }
 
 int GameManager::GetCurrentLevel() {
     SettingsStore& store = Store(scene());
@@ -331,6 +334,24 @@ Routine GameManager::CamShakeIE(float duration, float magnitude) {
     }
     camRoot->SetPosition(saved);
 }
+
+// --- Battle ---
+
+bool GameManager::RunStarted() const { return currentGameState != GAME_STATE::READY; }
+bool GameManager::RunOver() const { return currentGameState == GAME_STATE::WIN || currentGameState == GAME_STATE::DEAD; }
+bool GameManager::PlayerShooting() const { return currentGameState == GAME_STATE::SHOOTING; }
+bool GameManager::PlayerInCover() const { return currentGameState == GAME_STATE::COVER; }
+Vec3 GameManager::PlayerPosition() const { return player->transform().position(); }
+float GameManager::CameraHeading() const {
+    GameCamera* cam = camScript.Get();
+    return cam ? cam->currentCamRotate : 0.0f;
+}
+void GameManager::ReportEnemyDeath(EnemyBase& enemy, Ref<Transform> claimedPoint) {
+    levelData->ReportEnemyDeath(enemy, claimedPoint);
+}
+Ref<Transform> GameManager::GetNewEnemyPoint(Ref<Transform> currentP) { return levelData->GetNewEnemyPoint(currentP); }
+Ref<Transform> GameManager::FindEnemyPoint() { return levelData->FindEnemyPoint(); }
+void GameManager::StartSpawnMove() { player->StartSpawnMove(); }
 
 void GameManager::NoteVitals() {
     std::array<float, 4> now{currentPlayerHP, currentHat, currentShield, playerHPMax};

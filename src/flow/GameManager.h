@@ -1,10 +1,12 @@
 // GameManager: the root of the game scene — sets a run up, holds its state, turns touches into
-// cover and shooting, plays the win and loss sequences, and holds the player's vitals.
+// cover and shooting, plays the win and loss sequences, and holds the player's vitals. It is the
+// scene's Battle: the level, the enemies and their health reach the run through that alone.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "level/Battle.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -22,11 +24,17 @@ class SupplyManager;
 class UIManager;
 class GameObject;
 
-class GameManager : public Component {
+class GameManager : public Component, public Battle {
 public:
     enum class GAME_STATE { READY = 0, SUPPLY, PLAYER_MOVING, COVER, SHOOTING, WIN, DEAD };
 
+    // The game manager created last. Reach it through Current() or Find().
     static Ref<GameManager> instance;
+    // Checked: no game manager is a data fault.
+    static GameManager& Current() { return *instance.Checked(); }
+    // The game manager, or nullptr outside the game scene.
+    static GameManager* Find() { return instance.Get(); }
+
     GAME_STATE currentGameState = GAME_STATE::READY;
     Ref<CameraBehaviour> cameraBehavior;
     Ref<Player> player;
@@ -45,6 +53,7 @@ public:
 
     void Awake() override;
     void Update(float dt) override;
+    void OnDestroy() override;
 
     // Every write of the run's state goes through here, so that the trace sees each change.
     void SetGameState(GAME_STATE s);
@@ -53,7 +62,7 @@ public:
     int GetCurrentLevel();
     void InitCamera();
     bool IsPointerOverUIObject();
-    void GameWin();
+    void GameWin() override;
     void GameOver();
     void ContinuesToPlay();
     void X5Reward();
@@ -62,17 +71,29 @@ public:
     void X5RewardBtn() {}
     void ShowCoinUI();
     void AddBonusCoin(int coin);
-    void UpdateEnemiesStatus();
+    void UpdateEnemiesStatus() override;
 
     // --- vitals ---
-    void AddDamageToPlayer(float damage);
+    void AddDamageToPlayer(float damage) override;
     void ResetSupply();
     void UpdatePlayerHP();
     void UpdateHat();
     void UpdateShield();
-    void CamShake();
+    void CamShake() override;
 
 private:
+    // --- Battle: the run's state, the player, the camera and the level, as the fighters see them ---
+    bool RunStarted() const override;
+    bool RunOver() const override;
+    bool PlayerShooting() const override;
+    bool PlayerInCover() const override;
+    Vec3 PlayerPosition() const override;
+    float CameraHeading() const override;
+    void ReportEnemyDeath(EnemyBase& enemy, Ref<Transform> claimedPoint) override;
+    Ref<Transform> GetNewEnemyPoint(Ref<Transform> currentP) override;
+    Ref<Transform> FindEnemyPoint() override;
+    void StartSpawnMove() override;
+
     void LoadLevel();
     void PlayerShootingRunMode();
     void PlayerShootingCarMode();

@@ -1,9 +1,8 @@
 #include "health/EnemyHealth.h"
 
-#include "camera/GameCamera.h"
 #include "enemies/EnemyController.h"
-#include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
+#include "level/Battle.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedParts.h"
@@ -32,9 +31,8 @@ Material* EnemyHealth::mat() const { return matOwner_ ? mat_ : nullptr; }
 void EnemyHealth::Update(float) {
     // The bar faces along the camera's heading, shown or not.
     if (!enemyHealthBar) return;
-    GameManager* gm = GameManager::instance.Get();
-    GameCamera* cam = gm ? gm->camScript.Get() : nullptr;
-    enemyHealthBar->transform().SetRotation(Quat::Euler(0, cam ? cam->currentCamRotate : 0.0f, 0));
+    Battle* battle = Battle::Find(scene());
+    enemyHealthBar->transform().SetRotation(Quat::Euler(0, battle ? battle->CameraHeading() : 0.0f, 0));
 }
 
 void EnemyHealth::InitHP() {

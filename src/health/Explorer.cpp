@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
 #include "health/EnemyHealth.h"
+#include "level/Battle.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -53,7 +53,7 @@ void Explorer::StartBoom() {
     GameObject* fx = res->Instantiate(scene(), *bombTemplate.tmpl);
     fx->transform().SetPosition(hitPosition_);
     AudioManager::instance->bombAudio->Play();
-    GameManager::instance->CamShake();
+    Battle::Of(scene()).CamShake();
     int killed = 0;
     for (Collider* c : Physics::OverlapSphere(scene(), transform().position(), kBlastRadius, destroyMask)) {
         // A soldier met by several of his colliders dies once: the later ones find him dead.

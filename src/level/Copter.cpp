@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
+#include "level/Battle.h"
 #include "level/GameLevelData.h"
 #include "level/Rope.h"
 #include "platform/resources/TypeRegistry.h"
@@ -88,7 +88,7 @@ Routine Copter::MoveEnemy(Ref<Transform> thisTransform, Vec3 startPos, Vec3 endP
     }
     thisTransform->SetParent(nullptr, true);
     soldier->Init();
-    soldier->TargetToPatrol(GameManager::instance->levelData->FindEnemyPoint());
+    soldier->TargetToPatrol(Battle::Of(scene()).FindEnemyPoint());
 }
 
 void Copter::Note(const char* phase) { TraceEvent(scene(), "copter", {{"phase", phase}}); }

@@ -1,12 +1,11 @@
 #include "level/GameLevelData.h"
 
 #include "enemies/EnemyBase.h"
-#include "flow/GameManager.h"
 #include "flow/TraceEvents.h"
 #include "health/EnemyHealth.h"
+#include "level/Battle.h"
 #include "level/Copter.h"
 #include "level/EnemyPoint.h"
-#include "player/Player.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Template.h"
@@ -104,12 +103,12 @@ void GameLevelData::ActiveNextWave() {
     currentWave = -1;
     currentSegment += 1;
     NoteProgress();
-    GameManager* gm = GameManager::instance.Checked();
+    Battle& battle = Battle::Of(scene());
     if (currentSegment < static_cast<int>(levelSegmentList.size())) {
         currentPlayerPath += 1;
-        gm->player->StartSpawnMove();
+        battle.StartSpawnMove();
     } else {
-        gm->GameWin();
+        battle.GameWin();
     }
 }
 
@@ -134,7 +133,7 @@ void GameLevelData::ReportEnemyDeath(EnemyBase& enemy, Ref<Transform> claimedPoi
         }
     currentEnemyInSegment -= 1;
     TraceEvent(scene(), "death", {{"name", enemy.gameObject().name}, {"type", EnemyTypeName(enemy.currentType)}});
-    GameManager::instance->UpdateEnemiesStatus();
+    Battle::Of(scene()).UpdateEnemiesStatus();
     // While an opened wave is still on its way, an empty list does not mean the wave is over:
     // opening the next one now would skip the coming wave (and could win past it).
     if (enemyControlList.empty() && pendingWaves_ == 0) ActiveNextWave();

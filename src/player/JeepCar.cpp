@@ -26,14 +26,13 @@ namespace rl {
 
 namespace {
 using GS = GameManager::GAME_STATE;
-GameManager& Game() { return *GameManager::instance.Checked(); }
 }  // namespace
 
 // --- level start ---
 
 // Runs while the game controller is being created, before this component's first frame.
 void JeepCar::Init() {
-    Player& soldier = *Game().player;
+    Player& soldier = *GameManager::Current().player;
     soldier.transform().SetPosition(playerPos->position());
     // He stands behind the gun for the whole level, so his box takes the standing height: the
     // cover height would let every enemy shot pass over him.
@@ -42,7 +41,7 @@ void JeepCar::Init() {
 }
 
 void JeepCar::Start() {
-    Game().player->transform().SetParent(gun.Checked(), true);
+    GameManager::Current().player->transform().SetParent(gun.Checked(), true);
     shotDecay = originalShotDecay;
 }
 
@@ -52,16 +51,16 @@ void JeepCar::Update(float dt) {
     Input* input = scene().services().input;
     if (!input) return;
     if (input->GetMouseButtonUp(0)) muzzle->SetActive(false);
-    if (input->GetMouseButton(0) && Game().currentGameState == GS::SHOOTING) ShotDecay(dt);
+    if (input->GetMouseButton(0) && GameManager::Current().currentGameState == GS::SHOOTING) ShotDecay(dt);
 }
 
 void JeepCar::LateUpdate(float dt) {
-    if (Game().currentGameState == GS::SHOOTING) Aim(dt);
+    if (GameManager::Current().currentGameState == GS::SHOOTING) Aim(dt);
 }
 
 // The gun turns from the vehicle's own heading each frame, never from where it pointed before.
 void JeepCar::Aim(float dt) {
-    GameCamera& cam = *Game().camScript;
+    GameCamera& cam = *GameManager::Current().camScript;
     Quat target = Quat::Euler(0, cam.GetH() + cam.currentCamRotate, 0);
     Quat own = transform().rotation();
     float angle = Quat::AngleBetween(target, own);
@@ -79,7 +78,7 @@ void JeepCar::ShotDecay(float dt) {
 // The aim line finds the aimed point, the ray from the muzzle finds what the bullet strikes.
 void JeepCar::ShootWeapon() {
     HitScanResult shot =
-        FireHitScan(scene(), Game().camScript->transform(), firePos->position(), &gameObject(), damage, shotMask);
+        FireHitScan(scene(), GameManager::Current().camScript->transform(), firePos->position(), &gameObject(), damage, shotMask);
     if (shot.struck) DrawShoot(shot.hit.point, shot.hit.normal);
     PlayClipAtPoint(scene(), shotSound, firePos->position(), kShotVolume);
     shotDecay = originalShotDecay;

@@ -21,8 +21,7 @@
 namespace rl {
 
 namespace {
-GameManager& Game() { return *GameManager::instance.Checked(); }
-bool IsCarLevel() { return Game().levelData->currentLevelType == GameLevelData::levelType::PLAYER_CAR; }
+bool IsCarLevel() { return GameManager::Current().levelData->currentLevelType == GameLevelData::levelType::PLAYER_CAR; }
 }  // namespace
 
 void Player::Play(const std::string& state) {
@@ -38,7 +37,7 @@ void Player::Init() {
     if (IsCarLevel()) {
         Play(standCarAnim);
         shootController->Init(-1);
-        Game().levelData->playerCar->gameObject().GetComponent<JeepCar>()->Init();
+        GameManager::Current().levelData->playerCar->gameObject().GetComponent<JeepCar>()->Init();
         nav->SetEnabled(false);
     } else {
         Play(idleAnim);
@@ -52,18 +51,18 @@ void Player::StartSpawnMove() {
     patrolPath.clear();
     reachNode_.clear();
     currentPathIndex_ = 0;
-    GameLevelData& level = *Game().levelData;
+    GameLevelData& level = *GameManager::Current().levelData;
     for (auto& p : At(level.playerPathList, level.currentPlayerPath).path) {
         patrolPath.push_back(p);
         reachNode_.push_back(false);
     }
     nav->SetDestination(At(patrolPath, 0)->position());
-    Game().cameraBehavior->Switch3RD();
-    Game().SetGameState(GameManager::GAME_STATE::PLAYER_MOVING);
+    GameManager::Current().cameraBehavior->Switch3RD();
+    GameManager::Current().SetGameState(GameManager::GAME_STATE::PLAYER_MOVING);
 }
 
 void Player::Update(float) {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     if (IsCarLevel() || gm.currentGameState != GameManager::GAME_STATE::PLAYER_MOVING) return;
     if (reachNode_.empty() || At(reachNode_, currentPathIndex_)) return;
     Transform& point = *At(patrolPath, currentPathIndex_);
@@ -82,7 +81,7 @@ void Player::Update(float) {
 }
 
 void Player::ActiveWave() {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     // Only the arrival at a stop opens its wave. A supply taken later also comes through here,
     // and must not reset the enemy counter or open one more wave.
     bool arriving = gm.currentGameState == GameManager::GAME_STATE::SUPPLY;
@@ -120,7 +119,7 @@ void Player::DieAnimation() {
 void Player::Respawn() { playerCollider->SetEnabled(true); }
 
 void Player::InitSupply() {
-    SupplyManager& supply = *Game().supplyManager;
+    SupplyManager& supply = *GameManager::Current().supplyManager;
     PlayerHealthBar& bar = *shieldBar;
     if (supply.hasShied == 1) {
         bar.gameObject().SetActive(true);
@@ -135,7 +134,7 @@ void Player::InitSupply() {
 }
 
 void Player::GetHat() {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     gm.supplyManager->hasHat = 1;
     gm.ResetSupply();
     gm.UpdateHat();
@@ -145,7 +144,7 @@ void Player::GetHat() {
 }
 
 void Player::GetShield() {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     gm.supplyManager->hasShied = 1;
     gm.ResetSupply();
     gm.UpdateShield();

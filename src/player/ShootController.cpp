@@ -28,7 +28,6 @@ namespace rl {
 
 namespace {
 using GS = GameManager::GAME_STATE;
-GameManager& Game() { return *GameManager::instance.Checked(); }
 }  // namespace
 
 // --- loading a gun ---
@@ -77,7 +76,7 @@ WeaponPlayer* ShootController::CreateWeaponObj(int id) {
 // --- the frame ---
 
 void ShootController::Update(float dt) {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     GS state = gm.currentGameState;
     int seen = lastSeenState_;
     lastSeenState_ = static_cast<int>(state);
@@ -101,7 +100,7 @@ void ShootController::ShotDecay(float dt) {
 
 // No spread: the aim line finds the aimed point, the muzzle ray finds what the bullet strikes.
 void ShootController::ShootWeapon() {
-    HitScanResult shot = FireHitScan(scene(), Game().camScript->transform(), gunMuzzle->position(), &gameObject(),
+    HitScanResult shot = FireHitScan(scene(), GameManager::Current().camScript->transform(), gunMuzzle->position(), &gameObject(),
                                      currentWeapon->damage, shotMask);
     if (shot.struck) DrawShoot(shot.hit.point, shot.hit.normal);
     At(AudioManager::instance->gunAudio, currentWeapon->weaponID)->Play();

@@ -1,7 +1,6 @@
 #include "ui/EnemyReloadBar.h"
 
-#include "camera/GameCamera.h"
-#include "flow/GameManager.h"
+#include "level/Battle.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameTime.h"
@@ -15,9 +14,8 @@ void EnemyReloadBar::Init(float time) {
 }
 
 void EnemyReloadBar::Update(float dt) {
-    GameManager* gm = GameManager::instance.Get();
-    GameCamera* cam = gm ? gm->camScript.Get() : nullptr;
-    transform().SetRotation(Quat::Euler(0, cam ? cam->currentCamRotate : 0.0f, 0));
+    Battle* battle = Battle::Find(scene());
+    transform().SetRotation(Quat::Euler(0, battle ? battle->CameraHeading() : 0.0f, 0));
     timer_ += dt;
     // A reload of no length shows full at once rather than 0/0.
     redCir->fillAmount = timerMax_ > 0 ? static_cast<float>(timer_ / timerMax_) : 1.0f;

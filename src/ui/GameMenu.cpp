@@ -20,7 +20,6 @@
 namespace rl {
 
 namespace {
-GameManager& Game() { return *GameManager::instance.Checked(); }
 constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kRed{1, 0, 0, 1};
 }  // namespace
@@ -62,7 +61,7 @@ void GameMenu::ShowProcessingInWave(int waveIndex, float processing) {
 void GameMenu::HideSupplyItemRoot() { itemRoot->SetActive(false); }
 
 void GameMenu::ShowSupply(bool) {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     gm.supplyManager->LoadSupply();
     LoadWeaponSupply();
     gm.player->InitSupply();
@@ -88,11 +87,11 @@ void GameMenu::LoadWeaponSupply() {
     if (!store) throw DataFault("no settings store");
     // A gun number is a position in the soldier's weapon list; a stored number outside it is an
     // empty slot, so the stop never arms a gun that does not exist.
-    const auto& weapons = Game().player->shootController->weaponsResource;
+    const auto& weapons = GameManager::Current().player->shootController->weaponsResource;
     const IsGun isGun = [&](int gun) { return gun >= 0 && gun < static_cast<int>(weapons.size()); };
     gunSlotData.clear();
     LoadSlotData(*store, gunSlotData, isGun);
-    SupplyManager& supply = *Game().supplyManager;
+    SupplyManager& supply = *GameManager::Current().supplyManager;
     for (size_t i = 0; i < weaponSlotList.size(); ++i) {
         WeaponSlot& slot = weaponSlotList[i];
         if (i < gunSlotData.size()) {
@@ -111,7 +110,7 @@ void GameMenu::SetWeaponSlot(int value, WeaponSlot& slot) {
         return;
     }
     slot.icon->gameObject().SetActive(true);
-    slot.icon->sprite = At(Game().player->shootController->weaponsResource, value)->weaponIcon;
+    slot.icon->sprite = At(GameManager::Current().player->shootController->weaponsResource, value)->weaponIcon;
 }
 
 void GameMenu::SelectWeapon(int index) {
@@ -119,11 +118,11 @@ void GameMenu::SelectWeapon(int index) {
     WeaponSlot& chosen = At(weaponSlotList, index);
     chosen.selectedObj->SetActive(true);
     // The slot selects the gun it shows.
-    Game().player->shootController->SwitchWeapon(chosen.index);
+    GameManager::Current().player->shootController->SwitchWeapon(chosen.index);
 }
 
 bool GameMenu::TakeSupply(const TemplateRef& effect) {
-    GameManager& gm = Game();
+    GameManager& gm = GameManager::Current();
     // Only a living soldier at a stop takes supplies. Anywhere else the supply step would put the
     // game into cover: back into play after a win, a soldier at 0 hit points fighting on during
     // the loss sequence, the fight started under the start panel.
@@ -141,18 +140,18 @@ bool GameMenu::TakeSupply(const TemplateRef& effect) {
 
 void GameMenu::GetCoin() {
     if (!TakeSupply(coinEffect)) return;
-    Game().AddBonusCoin(20);
-    Game().ShowCoinUI();
+    GameManager::Current().AddBonusCoin(20);
+    GameManager::Current().ShowCoinUI();
 }
 
 void GameMenu::GetHat() {
     if (!TakeSupply(hatEffect)) return;
-    Game().player->GetHat();
+    GameManager::Current().player->GetHat();
 }
 
 void GameMenu::GetShield() {
     if (!TakeSupply(shieldEffect)) return;
-    Game().player->GetShield();
+    GameManager::Current().player->GetShield();
 }
 
 void GameMenu::SetMirrored(bool mirrored) {

@@ -17,7 +17,7 @@ namespace rl {
 
 void GameWin::Awake() {
     AudioManager::instance->vitory->Play();
-    GameManager& game = *GameManager::instance;
+    GameManager& game = GameManager::Current();
     rewardCoinText->text = "+" + std::to_string(game.levelData->reward);
     levelText->text = "LEVEL " + std::to_string(game.GetCurrentLevel());
     SettingsStore* store = scene().services().store;

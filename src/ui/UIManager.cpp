@@ -35,12 +35,12 @@ void UIManager::NextLevel() {
     maskPanel->SetActive(false);
     gameMenu->gameObject().SetActive(true);
     gameWin->gameObject().SetActive(false);
-    GameManager::instance->NextLevel();
+    GameManager::Current().NextLevel();
 }
 
 void UIManager::Replay() {
     HideLose();
-    GameManager::instance->NextLevel();
+    GameManager::Current().NextLevel();
 }
 
 void UIManager::ShowShopMenu(bool show) { shopMenu->SetActive(show); }

@@ -1,8 +1,9 @@
 // Enemy health: hits delivered by message, the flash and the bars, death by a shot or by an
-// explosion, and the one death report every soldier makes.
+// explosion, and the one death report every soldier makes. The soldiers fight in the small fight
+// level of a bare scene, whose battle passes their reports on to the level.
 #include <gtest/gtest.h>
 
-#include "enemies/FightFixture.h"
+#include "fighting/BareFight.h"
 #include "health/EnemyHealth.h"
 #include "level/EnemyPoint.h"
 #include "platform/physics/Collider.h"
@@ -13,12 +14,7 @@ using namespace rl;
 using namespace rl::test;
 
 namespace {
-void Hit(GameObject& target, float damage) {
-    Collider* part = target.GetComponent<Collider>();
-    target.SendMessageUpwards(BaseHealth::kHitMessage, DamageInfo({0, 1, 10}, {0, 0, 1}, damage, part, {}));
-}
-
-int DeathsOf(const FightFixture& f, const std::string& name) {
+int DeathsOf(const BareFight& f, const std::string& name) {
     int n = 0;
     for (auto& d : EventsOf(f.Trace(), "death")) n += d["name"] == name;
     return n;
@@ -26,8 +22,8 @@ int DeathsOf(const FightFixture& f, const std::string& name) {
 }  // namespace
 
 TEST(EnemyHealth, HitOnABodyPartReachesTheSoldiersHealth) {
-    FightFixture f;
-    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}}, {{0, 0, 9}});
+    BareFight f;
+    f.Level({{"Soldier", "Soldier", 50, {0, 0, 12}}}, {{0, 0, 9}});
     f.Run(1);
     EnemyController& s = *f.Soldiers().at(0);
     EnemyHealth& h = *s.enemyHealth;
@@ -48,7 +44,7 @@ TEST(EnemyHealth, HitOnABodyPartReachesTheSoldiersHealth) {
     f.Run(4);
     EXPECT_FALSE(h.mat()->IsKeywordEnabled("_EMISSION"));
     // Objects without any health on their chain ignore the message.
-    Hit(*f.scene().FindByName("Floor"), 10);
+    Hit(*f.scene->FindByName("Floor"), 10);
     EXPECT_EQ(EventsOf(f.Trace(), "hit").size(), 1u);
 }
 
@@ -60,8 +56,8 @@ TEST(EnemyHealth, ShotDeathAndExplosionDeath) {
     };
     for (const Case& c : {Case{"exactly to zero", false, 50}, Case{"beyond zero", false, 80}, Case{"explosion", true, 0}}) {
         SCOPED_TRACE(c.name);
-        FightFixture f;
-        f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Soldier", "Soldier", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
+        BareFight f;
+        f.Level({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Soldier", "Soldier", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
         f.Activate();
         f.Run(1);
         EnemyController& s = *f.Soldiers().at(0);
@@ -86,7 +82,7 @@ TEST(EnemyHealth, ShotDeathAndExplosionDeath) {
         EXPECT_EQ(EventsOf(f.Trace(), "hit").size(), c.explosion ? 0u : 1u);
         EXPECT_EQ(f.level().enemyControlList.size(), 1u);
         EXPECT_EQ(f.level().currentEnemyInSegment, 1);
-        EXPECT_FALSE(f.scene().FindByName("Point0")->GetComponent<EnemyPoint>()->isTargeted);
+        EXPECT_FALSE(f.scene->FindByName("Point0")->GetComponent<EnemyPoint>()->isTargeted);
         // The death effect shows for 2 s; the body goes 3 s after the kill.
         f.Run(119);
         EXPECT_EQ(h.dieEffect->activeSelf(), !c.explosion);
@@ -112,8 +108,8 @@ class RepeatedDeath : public ::testing::TestWithParam<RepeatCase> {};
 // the counter, one death pose, and the level moves on at most once.
 TEST_P(RepeatedDeath, ASecondKillOrDeadReportsNothing) {
     const RepeatCase& c = GetParam();
-    FightFixture f;
-    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Sniper", "Sniper", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
+    BareFight f;
+    f.Level({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Sniper", "Sniper", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
     f.Activate();
     f.Run(1);
     auto soldiers = f.Soldiers();
@@ -122,6 +118,7 @@ TEST_P(RepeatedDeath, ASecondKillOrDeadReportsNothing) {
     size_t alive = f.level().enemyControlList.size();
     c.twice(*soldiers[0]);
     EXPECT_EQ(DeathsOf(f, "Rifleman"), 1);
+    EXPECT_EQ(f.battle.DeathsOf("Rifleman"), 1);
     EXPECT_EQ(f.level().currentEnemyInSegment, counter - 1);
     EXPECT_EQ(f.level().enemyControlList.size(), alive - 1);
     int poses = 0;
@@ -129,8 +126,7 @@ TEST_P(RepeatedDeath, ASecondKillOrDeadReportsNothing) {
         poses += e["object"] == "Rifleman" && e["state"].get<std::string>().rfind("die", 0) == 0;
     EXPECT_EQ(poses, 1);
     f.Run(2);
-    auto states = StatesOf(f.Trace());
-    EXPECT_EQ(std::count(states.begin(), states.end(), "WIN"), c.lastOfTheWave ? 1 : 0);
+    EXPECT_EQ(f.battle.wins, c.lastOfTheWave ? 1 : 0);
 }
 
 void KillTwice(EnemyController& s) {
@@ -155,21 +151,21 @@ INSTANTIATE_TEST_SUITE_P(Soldier, RepeatedDeath,
                          [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
 
-// The last soldier's death moves the level on once; here the level has one wave, so it is won.
+// The last soldier's death moves the level on once; here the level has one wave, so it tells the
+// battle of the win.
 TEST(EnemyHealth, LastDeathOfTheWaveMovesTheLevelOnOnce) {
-    FightFixture f;
-    f.StartLevel({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Sniper", "Sniper", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
+    BareFight f;
+    f.Level({{"Soldier", "Soldier", 50, {0, 0, 12}}, {"Sniper", "Sniper", 50, {3, 0, 12}}}, {{0, 0, 9}, {3, 0, 9}});
     f.Activate();
     f.Run(1);
     auto soldiers = f.Soldiers();
     soldiers[0]->enemyHealth->ExplosionKill();
-    EXPECT_NE(f.game().currentGameState, GameManager::GAME_STATE::WIN);
+    EXPECT_EQ(f.battle.wins, 0);
     Hit(soldiers[1]->gameObject(), 100);
     Hit(soldiers[1]->gameObject(), 100);
     f.Run(2);
     EXPECT_EQ(DeathsOf(f, "Rifleman"), 1);
     EXPECT_EQ(DeathsOf(f, "Sniper"), 1);
     EXPECT_EQ(f.level().currentEnemyInSegment, 0);
-    auto states = StatesOf(f.Trace());
-    EXPECT_EQ(std::count(states.begin(), states.end(), "WIN"), 1);
+    EXPECT_EQ(f.battle.wins, 1);
 }

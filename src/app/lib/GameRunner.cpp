@@ -190,7 +190,7 @@ void GameRunner::Finish() {
     if (finished_) return;
     finished_ = true;
     std::string state = "none";
-    if (GameManager* gm = GameManager::instance.Get()) state = GameStateName(gm->currentGameState);
+    if (GameManager* gm = GameManager::Find()) state = GameStateName(gm->currentGameState);
     trace_->SetClock(scene_ ? scene_->frameCount() : frame_, scene_ ? scene_->time() : 0);
     trace_->Emit("end", {{"frames", frame_}, {"state", state}});
 }

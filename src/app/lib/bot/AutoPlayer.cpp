@@ -54,7 +54,7 @@ Vec3 AutoPlayer::AimPoint(Transform& t) {
 
 // A target counts when it is drawn on the screen and nothing stands between it and the eye.
 std::optional<Vec2> AutoPlayer::FindTarget(Scene& scene) const {
-    GameManager* gm = GameManager::instance.Get();
+    GameManager* gm = GameManager::Find();
     if (!gm || !gm->camScript) return std::nullopt;
     Camera* cam = gm->camScript->gameObject().GetComponent<Camera>();
     if (!cam) return std::nullopt;
@@ -172,7 +172,7 @@ void AutoPlayer::Act() {
         stance_ = Stance::Cover;
         lastHP_ = -1;
     }
-    GameManager* gm = GameManager::instance.Get();
+    GameManager* gm = GameManager::Find();
     double now = scene->time();
     long long frame = runner_.frame();
     if (gm) {
