@@ -28,7 +28,9 @@ TEST(EnemyReloadBar, FillsForItsTimeThenHidesItselfOnItsLastFrame) {
         bar.Init(c.seconds);
         f.Run(c.frames - 1);
         ASSERT_TRUE(circle.activeSelf());
-        if (c.seconds > 0) EXPECT_NEAR(bar.redCir->fillAmount, (c.frames - 1) / (60.0f * c.seconds), 1e-3f);
+        if (c.seconds > 0) {
+            EXPECT_NEAR(bar.redCir->fillAmount, (c.frames - 1) / (60.0f * c.seconds), 1e-3f);
+        }
         f.Run(1);
         EXPECT_FALSE(circle.activeSelf());
         EXPECT_GE(bar.redCir->fillAmount, 1.0f - 1e-6f);  // its last frame shows it full

@@ -71,7 +71,9 @@ TEST(PauseMenu, APausedLevelStandsStillAndGoesOnAsIfNeverPaused) {
     // Nothing of the game happened meanwhile.
     for (auto& j : trace) {
         long long f = j["frame"];
-        if (f > 61 && f <= 301) EXPECT_TRUE(j["event"] == "pause" || j["event"] == "screen") << j.dump();
+        if (f > 61 && f <= 301) {
+            EXPECT_TRUE(j["event"] == "pause" || j["event"] == "screen") << j.dump();
+        }
     }
     // The game after the pause is the game without it, 240 frames later.
     EXPECT_EQ(GameLines(trace, 302, 240), GameLines(plain.Trace(), 0, 0));

@@ -84,7 +84,9 @@ TEST(SupplyPick, TakenOnlyByALivingSoldierAtAStop) {
                 EXPECT_EQ(EventsOf(f.Trace(), "store").size(), storeEventsBefore);
             }
             // A refused pick on the start screen leaves the one-time guide for the first stop.
-            if (c.after == S::READY) EXPECT_FALSE(f.runner->store().HasKey("Guide"));
+            if (c.after == S::READY) {
+                EXPECT_FALSE(f.runner->store().HasKey("Guide"));
+            }
             // After a refused pick during the win nothing can turn it into a loss.
             if (c.after == S::WIN) {
                 gm.AddDamageToPlayer(1000);
