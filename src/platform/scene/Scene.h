@@ -149,7 +149,8 @@ public:
 
     // Reports a run-time data fault of a component operation: one stderr line, once per distinct fault.
     void ReportFault(const Component* c, std::string_view operation, std::string_view what);
-    // Calls `fn` and turns a data fault into a report instead of a crash.
+    // Calls `fn` and turns any exception it throws (a data fault, a checked access that failed, a
+    // library error) into a fault report instead of a crash; the operation stops there.
     template <class F>
     void Guard(const Component* c, std::string_view operation, F&& fn) {
         try {

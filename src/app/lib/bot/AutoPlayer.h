@@ -1,6 +1,6 @@
-// AutoPlayer: a player that uses only what a person has — it reads where enemies appear on the
-// screen relative to the crosshair, and acts only through the pointer: taps on buttons, press,
-// drag and release.
+// AutoPlayer: a bot that acts only through the pointer, as a person does (taps on buttons, press,
+// drag and release), but sees more than a person: it reads the game manager's state, the enemies'
+// positions through the game camera, and its own run's trace to know what happened.
 #pragma once
 
 #include <optional>
