@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
     playCmd->add_option("--data-dir", common.dataDir, "settings store folder");
     playCmd->add_option("--resources", common.resources, "resources folder");
     std::string playRecord;
+    std::string playProfile = "strong";
+    playCmd->add_option("--profile", playProfile, "how the bot plays: strong (default) or human")
+        ->check(CLI::IsMember({"strong", "human"}));
     playCmd->add_option("--record", playRecord, "write the bot's input as a script that `sim` replays");
 
     try {
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
         play.firstLevel = playLevel;
         play.levels = playLevels;
         play.recordPath = playRecord;
+        play.profile = *rl::AutoPlayer::Profile::Named(playProfile);
         return rl::RunAutoplay(play, stdout);
     }
     if (*checkCmd) return rl::RunCheckCommand(common, checkPaths);

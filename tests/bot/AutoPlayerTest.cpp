@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/lib/bot/RunAutoplay.h"
 #include "support/RunFixture.h"
 
@@ -11,8 +13,12 @@ namespace rl::test {
 namespace {
 
 // Runs the bot and returns what it printed.
-std::string Autoplay(const TempDir& dir, int firstLevel, int levels, const std::string& trace = "") {
+std::string Autoplay(const TempDir& dir, int firstLevel, int levels, const std::string& trace = "",
+                     const AutoPlayer::Profile& profile = AutoPlayer::Profile::Strong(),
+                     const std::optional<std::filesystem::path>& levelFile = {}) {
     AutoplayOptions o;
+    o.profile = profile;
+    o.run.levelFile = levelFile;
     o.run.resources = RIDGELINE_SOURCE_RESOURCES;
     o.run.dataDir = dir.path() / "data";
     o.run.tracePath = trace;
@@ -61,6 +67,67 @@ TEST(AutoPlayer, TheSameSeedPlaysTheSameRun) {
     EXPECT_EQ(headings[0]["rotate"], 90);
     EXPECT_EQ(headings[1]["direction"], "UP");
     EXPECT_EQ(headings[1]["rotate"], 0);
+}
+
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Level 1 with a barrel between the two soldiers of its second stop: both stand within its blast.
+std::filesystem::path BarrelLevel(const TempDir& dir) {
+    std::ifstream in(std::string(RIDGELINE_SOURCE_RESOURCES) + "/levels/Level1.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    level["children"].push_back({{"name", "Explosives"},
+                                 {"children", {{{"template", "templates/Barrel"}, {"name", "Barrel0"}, {"position", {14.6, 0, 20.8}}}}}});
+    auto file = dir.path() / "BarrelLevel.json";
+    std::ofstream(file) << level.dump();
+    return file;
+}
+
+TEST(AutoPlayer, TheStrongBotShootsABarrelWithTwoSoldiersInItsBlast) {
+    TempDir dir;
+    auto trace = (dir.path() / "t.jsonl").string();
+    std::string out = Autoplay(dir, 1, 1, trace, AutoPlayer::Profile::Strong(), BarrelLevel(dir));
+    EXPECT_NE(out.find(": WIN"), std::string::npos) << out;
+    auto events = ParseTrace(ReadAll(trace));
+    EXPECT_EQ(EventsOf(events, "explode").size(), 1u);
+    // The blast, not two aimed shots each, kills the pair: they die in the same frame.
+    auto deaths = EventsOf(events, "death");
+    ASSERT_GE(deaths.size(), 5u);
+    EXPECT_EQ(deaths[3]["frame"], deaths[4]["frame"]);
+}
+
+TEST(AutoPlayer, TheHumanProfileIsSlowerButSeededAndDeterministic) {
+    TempDir a, b, c;
+    auto ta = (a.path() / "t.jsonl").string(), tb = (b.path() / "t.jsonl").string(), tc = (c.path() / "t.jsonl").string();
+    const auto human = AutoPlayer::Profile::Human();
+    std::string outA = Autoplay(a, 1, 1, ta, human), outB = Autoplay(b, 1, 1, tb, human);
+    EXPECT_EQ(outA, outB);
+    EXPECT_EQ(ReadAll(ta), ReadAll(tb));
+    Autoplay(c, 1, 1, tc);
+    // A quarter second of reaction and a swing past each target: his first hit comes later.
+    auto firstHit = [](const std::string& t) {
+        auto hits = EventsOf(ParseTrace(t), "hit");
+        return hits.empty() ? -1.0 : hits[0]["t"].get<double>();
+    };
+    ASSERT_GT(firstHit(ReadAll(tc)), 0);
+    EXPECT_GT(firstHit(ReadAll(ta)), firstHit(ReadAll(tc)) + 0.25);
+    // He misses now and then: more shots per kill than the strong bot.
+    auto shotsPerKill = [](const std::string& t) {
+        auto events = ParseTrace(t);
+        return double(EventsOf(events, "shot").size()) / double(std::max<size_t>(1, EventsOf(events, "death").size()));
+    };
+    EXPECT_GT(shotsPerKill(ReadAll(ta)), shotsPerKill(ReadAll(tc)));
+}
+
+TEST(AutoPlayer, ProfilesAreNamed) {
+    EXPECT_EQ(AutoPlayer::Profile::Named("human")->name, "human");
+    EXPECT_EQ(AutoPlayer::Profile::Named("strong")->name, "strong");
+    EXPECT_FALSE(AutoPlayer::Profile::Named("godlike"));
 }
 
 }  // namespace

@@ -50,8 +50,10 @@ TEST_P(Refused, TheLoadNamesTheField) {
 const RuleCase kCases[] = {
     RuleCase{"car_bullet_standing_still", "templates/CarBullet.json", "/components/0/fields/speed", 0, "speed"},
     RuleCase{"car_bullet_flying_backwards", "templates/CarBullet.json", "/components/0/fields/speed", -5, "speed"},
-    RuleCase{"vehicle_gun_that_never_counts_down", "levels/Level5.json",
-             "/children/2/components/0/fields/shotRateFactor", 0, "shotRateFactor"},
+    RuleCase{"vehicle_gun_that_never_counts_down", "templates/PlayerJeep.json", "/components/0/fields/shotRateFactor", 0,
+             "shotRateFactor"},
+    RuleCase{"level_overriding_the_vehicle_gun_to_never_count_down", "levels/Level5.json", "/children/2/overrides",
+             {{"JeepCar", {{"shotRateFactor", 0}}}}, "shotRateFactor"},
     RuleCase{"car_without_hit_points", "templates/ArmedCar.json", "/children/0/components/1/fields/totalHealth", 0,
              "totalHealth"},
     RuleCase{"barrel_without_hit_points", "templates/Barrel.json", "/components/2/fields/totalHealth", -1, "totalHealth"},

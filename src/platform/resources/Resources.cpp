@@ -1,5 +1,6 @@
 #include "platform/resources/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -184,7 +185,8 @@ Json Resources::ParseJson(std::string_view text, const std::string& file) {
     }
 }
 
-TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const std::string& path, int depth) {
+TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const std::string& path, int depth,
+                                  const InstanceExpander& expand) {
     // The root is shown by its name before that name has been read.
     std::string shown = path;
     if (shown.empty()) {
@@ -194,6 +196,10 @@ TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const 
     auto fail = [&](const std::string& what) { throw LoadError(file, "object \"" + shown + "\"", what); };
     if (depth > kMaxDepth) fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) fail("expected an object");
+    if (j.contains("template")) {
+        if (!expand) fail("a placed template instance needs a resources folder");
+        return expand(j, file, shown);
+    }
     TemplateNode node;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -249,8 +255,10 @@ TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const 
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) throw LoadError(file, "object \"" + here + "\"", "\"children\" must be an array");
         for (const Json& ch : *it) {
-            std::string childName = ch.is_object() && ch.contains("name") && ch["name"].is_string() ? ch["name"].get<std::string>() : "?";
-            node.children.push_back(ParseNode(ch, file, here + "/" + childName, depth + 1));
+            std::string childName = "?";
+            if (ch.is_object() && ch.contains("name") && ch["name"].is_string()) childName = ch["name"].get<std::string>();
+            else if (ch.is_object() && ch.contains("template") && ch["template"].is_string()) childName = ch["template"].get<std::string>();
+            node.children.push_back(ParseNode(ch, file, here + "/" + childName, depth + 1, expand));
         }
     }
     return node;
@@ -280,6 +288,105 @@ std::shared_ptr<const Template> Resources::LoadTemplateText(std::string_view tex
     return Validate(text, "", display);
 }
 
+TemplateNode Resources::ExpandInstance(const Json& j, const std::string& file, const std::string& path) {
+    auto fail = [&](const std::string& what) -> TemplateNode { throw LoadError(file, "object \"" + path + "\"", what); };
+    static const std::set<std::string, std::less<>> kKeys = {"template", "name", "position", "rotation", "scale", "active", "overrides"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!kKeys.contains(it.key())) return fail("unknown key \"" + it.key().substr(0, 60) + "\" in a template instance");
+    const Json& t = j["template"];
+    if (!t.is_string()) return fail("\"template\" must be a resource path");
+    std::string key = t.get<std::string>();
+    if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
+    if (std::find(parsing_.begin(), parsing_.end(), key) != parsing_.end()) {
+        std::string chain;
+        for (const std::string& k : parsing_) chain += k + " > ";
+        return fail("template \"" + key.substr(0, 120) + "\" places itself (" + chain + key.substr(0, 120) + ")");
+    }
+    if (parsing_.size() >= static_cast<size_t>(kMaxDepth))
+        return fail("template instances nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    std::shared_ptr<const Template> tmpl;
+    try {
+        tmpl = LoadTemplate(key);
+    } catch (const LoadError& e) {
+        // A path that names no file is the instance's fault; a fault inside the file names that file.
+        if (e.file() != "resources") throw;
+        std::string what = e.what();
+        return fail(what.substr(what.find(": ") + 2));
+    }
+    TemplateNode node = tmpl->root;
+    node.instanceOf = key;
+    const std::string where = path + " (" + key + ")";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const Json& v = it.value();
+        if (k == "name") {
+            if (!v.is_string()) return fail("\"name\" must be a string");
+            node.name = v.get<std::string>();
+        } else if (k == "position") {
+            node.position = ReadVec3(v, file, where, "position");
+        } else if (k == "rotation") {
+            node.rotation = ReadVec3(v, file, where, "rotation");
+        } else if (k == "scale") {
+            node.scale = ReadVec3(v, file, where, "scale");
+            if (!world::ValidScale(node.scale)) return fail("\"scale\" must be above 0 and at most 1000 on each axis");
+        } else if (k == "active") {
+            if (!v.is_boolean()) return fail("\"active\" must be true or false");
+            node.active = v.get<bool>();
+        }
+    }
+    if (auto it = j.find("overrides"); it != j.end()) ApplyOverrides(node, *it, file, where, true);
+    return node;
+}
+
+// Overrides of one object of an instance: "ComponentType": {"field": value, ...} replaces those
+// fields of the object's first component of that type; "Child/Path": {...} does the same for a
+// child, where "position", "rotation", "scale" and "active" may be given too.
+void Resources::ApplyOverrides(TemplateNode& node, const Json& o, const std::string& file, const std::string& where,
+                               bool instanceRoot) {
+    if (!o.is_object()) throw LoadError(file, where, "overrides must be an object");
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const std::string& k = it.key();
+        const Json& v = it.value();
+        const std::string at = where + " > " + k.substr(0, 60);
+        if (!instanceRoot && (k == "position" || k == "rotation" || k == "scale")) {
+            Vec3& slot = k == "position" ? node.position : k == "rotation" ? node.rotation : node.scale;
+            slot = ReadVec3(v, file, where, k.c_str());
+            if (k == "scale" && !world::ValidScale(slot)) throw LoadError(file, at, "must be above 0 and at most 1000 on each axis");
+            continue;
+        }
+        if (!instanceRoot && k == "active") {
+            if (!v.is_boolean()) throw LoadError(file, at, "must be true or false");
+            node.active = v.get<bool>();
+            continue;
+        }
+        if (!v.is_object()) throw LoadError(file, at, "expected an object of overrides");
+        auto comp = std::find_if(node.components.begin(), node.components.end(),
+                                 [&](const TemplateNode::ComponentData& c) { return c.type->name == k; });
+        if (comp != node.components.end()) {
+            for (auto f = v.begin(); f != v.end(); ++f) {
+                if (!comp->type->FindField(f.key()))
+                    throw LoadError(file, at + "." + f.key().substr(0, 60), "unknown field \"" + f.key().substr(0, 60) + "\"");
+                comp->fields[f.key()] = f.value();
+            }
+            continue;
+        }
+        // A child path, one name per step.
+        TemplateNode* target = &node;
+        std::string rest = k;
+        while (target && !rest.empty()) {
+            const size_t slash = rest.find('/');
+            const std::string step = rest.substr(0, slash);
+            rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+            auto ch = std::find_if(target->children.begin(), target->children.end(),
+                                   [&](const TemplateNode& c) { return c.name == step; });
+            target = ch == target->children.end() ? nullptr : &*ch;
+        }
+        if (!target || target == &node)
+            throw LoadError(file, at, "names no component of this object and no child of it");
+        ApplyOverrides(*target, v, file, where + "/" + k.substr(0, 120), false);
+    }
+}
+
 // An empty key validates without caching.
 std::shared_ptr<const Template> Resources::Validate(std::string_view text, const std::string& key,
                                                     const std::string& display) {
@@ -287,7 +394,16 @@ std::shared_ptr<const Template> Resources::Validate(std::string_view text, const
     auto tmpl = std::make_shared<Template>();
     tmpl->path = key.empty() ? display : key;
     tmpl->file = display;
-    tmpl->root = ParseNode(j, display, "", 0);
+    parsing_.push_back(tmpl->path);
+    try {
+        tmpl->root = ParseNode(j, display, "", 0, [this](const Json& inst, const std::string& file, const std::string& path) {
+            return ExpandInstance(inst, file, path);
+        });
+    } catch (...) {
+        parsing_.pop_back();
+        throw;
+    }
+    parsing_.pop_back();
     // Cached before validation, so that templates referring to each other do not recurse forever.
     // Until the outermost validation succeeds, whatever was cached during it may have been checked
     // against a template that then fails: a failure takes all of them out of the cache again.
@@ -321,20 +437,27 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
         const TemplateNode::ComponentData* data;
         Component* component;
         std::string objectPath;
+        GameObject* base;  // where its reference paths start: the file's root or the enclosing instance
     };
     std::vector<Pending> pending;
+    // An object as errors show it: its path, with the template an instance root came from.
+    auto shown = [](const std::string& parent, const TemplateNode& n) {
+        std::string s = parent.empty() ? n.name : parent + "/" + n.name;
+        return n.instanceOf.empty() ? s : s + " (" + n.instanceOf + ")";
+    };
     // The root is built hidden so that nothing wakes before every field is decoded.
-    std::function<GameObject*(const TemplateNode&, GameObject*, const std::string&)> make =
-        [&](const TemplateNode& n, GameObject* p, const std::string& path) {
+    std::function<GameObject*(const TemplateNode&, GameObject*, const std::string&, GameObject*)> make =
+        [&](const TemplateNode& n, GameObject* p, const std::string& path, GameObject* base) {
             GameObject* o = scene.CreateObject(n.name, p);
+            if (!n.instanceOf.empty()) base = o;
             o->tag = n.tag;
             o->layer = n.layer;
             o->transform().SetLocalPosition(n.position);
             o->transform().SetLocalEulerAngles(n.rotation);
             o->transform().SetLocalScale(n.scale);
             if (p) o->SetActive(n.active);
-            for (auto& c : n.components) pending.push_back({&c, o->AddComponent(c.type->Create()), path});
-            for (auto& ch : n.children) make(ch, o, path + "/" + ch.name);
+            for (auto& c : n.components) pending.push_back({&c, o->AddComponent(c.type->Create()), path, base});
+            for (auto& ch : n.children) make(ch, o, shown(path, ch), base);
             return o;
         };
     GameObject* root = scene.CreateObject(tmpl.root.name, nullptr);
@@ -343,8 +466,9 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
     try {
         root->tag = tmpl.root.tag;
         root->layer = tmpl.root.layer;
-        for (auto& c : tmpl.root.components) pending.push_back({&c, root->AddComponent(c.type->Create()), tmpl.root.name});
-        for (auto& ch : tmpl.root.children) make(ch, root, tmpl.root.name + "/" + ch.name);
+        const std::string rootPath = shown("", tmpl.root);
+        for (auto& c : tmpl.root.components) pending.push_back({&c, root->AddComponent(c.type->Create()), rootPath, root});
+        for (auto& ch : tmpl.root.children) make(ch, root, shown(rootPath, ch), root);
 
         LoadContext ctx;
         ctx.file = tmpl.file;
@@ -353,6 +477,7 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
         ctx.deferMissing = true;
         for (auto& p : pending) {
             ctx.object = p.objectPath;
+            ctx.root = p.base;
             ctx.component = p.data->type->name;
             for (auto f = p.data->fields.begin(); f != p.data->fields.end(); ++f) {
                 ctx.field.clear();
@@ -364,6 +489,7 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
         }
         for (auto& p : pending) {
             ctx.object = p.objectPath;
+            ctx.root = p.base;
             ctx.component = p.data->type->name;
             ctx.field.clear();
             for (auto& rule : p.data->type->validators) rule(*p.component, ctx);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,8 +62,13 @@ public:
     static std::string ReadText(const std::filesystem::path& file, const std::string& display);
     // Parses JSON text of a data file with the size and depth limits; throws LoadError naming `file`.
     static nlohmann::json ParseJson(std::string_view text, const std::string& file);
-    // Parses a template's object tree (no field values decoded). Throws LoadError.
-    static TemplateNode ParseNode(const nlohmann::json& j, const std::string& file, const std::string& path, int depth);
+    // Builds the node of a placed template instance ({"template": ..., "overrides": ...}).
+    using InstanceExpander = std::function<TemplateNode(const nlohmann::json&, const std::string& file,
+                                                        const std::string& path)>;
+    // Parses a template's object tree (no field values decoded). Throws LoadError. Without an
+    // expander, a placed template instance is refused.
+    static TemplateNode ParseNode(const nlohmann::json& j, const std::string& file, const std::string& path, int depth,
+                                  const InstanceExpander& expand = {});
 
 private:
     std::shared_ptr<const Template> LoadAndValidate(const std::filesystem::path& file, const std::string& key,
@@ -71,6 +77,11 @@ private:
     GameObject* Build(Scene& scene, const Template& tmpl, GameObject* parent, bool wake,
                       const std::optional<Vec3>& position, const std::optional<Quat>& rotation);
     std::string Display(const std::filesystem::path& file) const;
+    // A template instance placed in a file: the referenced template's tree, placed, named and
+    // overridden as the instance says. Refuses a template that (through its instances) places itself.
+    TemplateNode ExpandInstance(const nlohmann::json& j, const std::string& file, const std::string& path);
+    void ApplyOverrides(TemplateNode& node, const nlohmann::json& overrides, const std::string& file,
+                        const std::string& where, bool instanceRoot);
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
@@ -78,6 +89,8 @@ private:
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;
     // Keys cached while the outermost validation under way has not yet succeeded, in order.
     std::vector<std::string> provisional_;
+    // Keys of the files being parsed, outermost first: an instance of one of them is a cycle.
+    std::vector<std::string> parsing_;
 };
 
 }  // namespace rl

@@ -28,6 +28,9 @@ struct TemplateNode {
     Vec3 scale = Vec3::One();
     std::vector<ComponentData> components;
     std::vector<TemplateNode> children;
+    // Set on the root of a placed template instance ("templates/Barrel"): references inside it
+    // are paths from this object, and errors name it with the template it came from.
+    std::string instanceOf;
 };
 
 struct Template {

@@ -11,6 +11,8 @@
 #include "camera/GameCamera.h"
 #include "flow/GameManager.h"
 #include "health/BaseHealth.h"
+#include "health/EnemyHealth.h"
+#include "health/Explorer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
@@ -42,7 +44,14 @@ bool Alive(GameObject& obj) {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(GameRunner& runner) : runner_(runner) {}
+std::optional<AutoPlayer::Profile> AutoPlayer::Profile::Named(const std::string& name) {
+    if (name == "strong") return Strong();
+    if (name == "human") return Human();
+    return std::nullopt;
+}
+
+AutoPlayer::AutoPlayer(GameRunner& runner, Profile profile, unsigned seed)
+    : runner_(runner), profile_(std::move(profile)), rng_(seed) {}
 
 Vec3 AutoPlayer::AimPoint(Transform& t) {
     GameObject& obj = t.gameObject();
@@ -53,7 +62,7 @@ Vec3 AutoPlayer::AimPoint(Transform& t) {
 }
 
 // A target counts when it is drawn on the screen and nothing stands between it and the eye.
-std::optional<Vec2> AutoPlayer::FindTarget(Scene& scene) const {
+std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     GameManager* gm = GameManager::Find();
     if (!gm || !gm->camScript) return std::nullopt;
     Camera* cam = gm->camScript->gameObject().GetComponent<Camera>();
@@ -61,7 +70,7 @@ std::optional<Vec2> AutoPlayer::FindTarget(Scene& scene) const {
     int W = scene.services().screenWidth, H = scene.services().screenHeight;
     Vec3 eye = cam->transform().position();
     Vec2 centre{static_cast<float>(W / 2), static_cast<float>(H / 2)};
-    auto seen = [&](Transform& t) -> std::optional<Vec2> {
+    std::function<std::optional<Vec2>(Transform&)> seen = [&](Transform& t) -> std::optional<Vec2> {
         if (!Alive(t.gameObject())) return std::nullopt;
         Vec3 p = AimPoint(t);
         auto screen = cam->WorldToScreenPoint(p, W, H);
@@ -73,13 +82,15 @@ std::optional<Vec2> AutoPlayer::FindTarget(Scene& scene) const {
         if (&struck.transform().root() != &t.root()) return std::nullopt;
         return screen;
     };
+    if (profile_.useBarrels)
+        if (auto barrel = FindBarrel(scene, seen)) return barrel;
     if (AimAssist* assist = AimAssist::Instance.Get())
         if (Transform* t = assist->currentTarget().Get())
-            if (auto s = seen(*t)) return s;
+            if (auto s = seen(*t)) return Seen{*s, &t->root()};
     // What else shows on the screen: the nearest enemy figure to the crosshair.
     std::vector<Collider*> all;
     scene.FindObjectsOfType(all);
-    std::optional<Vec2> best;
+    std::optional<Seen> best;
     float bestDist = 1e30f;
     for (Collider* c : all) {
         if (!c->gameObject().CompareTag("Enemy") || !c->isActiveAndEnabled()) continue;
@@ -89,10 +100,56 @@ std::optional<Vec2> AutoPlayer::FindTarget(Scene& scene) const {
         float dist = dx * dx + dy * dy;
         if (dist < bestDist) {
             bestDist = dist;
-            best = s;
+            best = Seen{*s, &c->transform().root()};
         }
     }
     return best;
+}
+
+// A shot at a soldier kills at most him; a barrel's blast kills every soldier it reaches, so it is
+// worth the shot once two or more living soldiers stand within the blast radius of a visible barrel.
+std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(Scene& scene,
+                                                       const std::function<std::optional<Vec2>(Transform&)>& seen) const {
+    std::vector<Explorer*> barrels;
+    scene.FindObjectsOfType(barrels);
+    std::vector<EnemyHealth*> soldiers;
+    scene.FindObjectsOfType(soldiers);
+    std::optional<Seen> best;
+    int bestCount = 1;
+    for (Explorer* b : barrels) {
+        if (b->dead || !b->isActiveAndEnabled()) continue;
+        const Vec3 at = b->transform().position();
+        int count = 0;
+        for (EnemyHealth* e : soldiers)
+            if (!e->dead && e->isActiveAndEnabled() && (e->transform().position() - at).Length() < Explorer::kBlastRadius) ++count;
+        if (count <= bestCount) continue;
+        if (auto s = seen(b->transform())) {
+            best = Seen{*s, &b->transform()};
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+Vec2 AutoPlayer::AimDrag(Vec2 centre, double now) {
+    if (!target_) return {};
+    Vec2 e = *target_ - centre;
+    if (profile_.name == "strong") {
+        if (std::fabs(e.x) > 0.5f || std::fabs(e.y) > 0.5f)
+            return {std::clamp(e.x * kDragGain, -1.0f, 1.0f), std::clamp(e.y * kDragGain, -1.0f, 1.0f)};
+        return {};
+    }
+    // A person sees the new target, then swings past it and settles, never quite still.
+    if (now - targetSince_ < profile_.reaction) return {};
+    aimOffset_ = aimOffset_ * 0.93f;
+    if (std::uniform_real_distribution<float>(0, 1)(rng_) < 0.1f) {
+        std::normal_distribution<float> n(0, profile_.jitter);
+        wobble_ = {n(rng_), n(rng_)};
+    }
+    Vec2 aim = e + aimOffset_ + wobble_;
+    if (std::fabs(aim.x) <= 0.5f && std::fabs(aim.y) <= 0.5f) return {};
+    const float m = profile_.maxDrag;
+    return {std::clamp(aim.x * kDragGain, -m, m), std::clamp(aim.y * kDragGain, -m, m)};
 }
 
 void AutoPlayer::Push(InputAction a) {
@@ -155,7 +212,16 @@ void AutoPlayer::CountKills() {
 
 void AutoPlayer::ReadScreen() {
     Scene* scene = runner_.scene();
-    target_ = scene ? FindTarget(*scene) : std::nullopt;
+    std::optional<Seen> seen = scene ? FindTarget(*scene) : std::nullopt;
+    const Transform* what = seen ? seen->what : nullptr;
+    if (what != targetWhat_ && seen) {
+        // A new target: the reaction starts over, and the first swing will pass it.
+        targetSince_ = scene->time();
+        Vec2 centre{static_cast<float>(scene->services().screenWidth / 2), static_cast<float>(scene->services().screenHeight / 2)};
+        aimOffset_ = (seen->screen - centre) * profile_.overshoot;
+    }
+    targetWhat_ = what;
+    target_ = seen ? std::optional<Vec2>(seen->screen) : std::nullopt;
 }
 
 void AutoPlayer::Act() {
@@ -206,18 +272,32 @@ void AutoPlayer::Act() {
                 if (lastHP_ >= 0 && hp < lastHP_) lastHurt_ = now;
                 lastHP_ = hp;
                 bool hurtBadly = now - lastHurt_ < 0.25 && hp < 0.6f * gm->playerHPMax;
+                if (profile_.hardHit > 0) {
+                    // Hit hard: a share of the hit points gone within half a second.
+                    if (hurtWindowHP_ < 0 || now - hurtWindowStart_ > 0.5) {
+                        hurtWindowHP_ = hp;
+                        hurtWindowStart_ = now;
+                    }
+                    hurtBadly = hurtWindowHP_ - hp >= profile_.hardHit * gm->playerHPMax;
+                }
                 int W = scene->services().screenWidth, H = scene->services().screenHeight;
                 Vec2 centre{static_cast<float>(W / 2), static_cast<float>(H / 2)};
                 if (stance_ == Stance::Up) {
                     double stood = now - standSince_;
-                    if ((hurtBadly && stood > kMinStand) || (!target_ && stood > kLookAround)) {
+                    const double lookAround = profile_.standOnlyForTarget ? 1.0 : kLookAround;
+                    const bool reload = profile_.burstSeconds > 0 && now >= burstUntil_;
+                    if ((hurtBadly && stood > kMinStand) || (!target_ && stood > lookAround) || reload) {
                         Release();
                         stance_ = Stance::Cover;
-                        coverUntil_ = now + kCoverAfterHurt;
+                        coverUntil_ = now + (reload && !hurtBadly ? profile_.reloadSeconds : kCoverAfterHurt);
+                        hurtWindowHP_ = -1;
                     }
-                } else if (now >= coverUntil_) {
+                } else if (now >= coverUntil_ && (!profile_.standOnlyForTarget || target_ || now - coverUntil_ > 3.0)) {
+                    // A person stands for a target seen over the cover, or now and then to look for one.
                     stance_ = Stance::Up;
                     standSince_ = now;
+                    std::uniform_real_distribution<double> burst(0.7, 1.3);
+                    burstUntil_ = now + profile_.burstSeconds * burst(rng_);
                 }
                 if (stance_ != Stance::Up) break;
                 if (!held_) {
@@ -227,9 +307,7 @@ void AutoPlayer::Act() {
                 }
                 Vec2 drag;
                 if (target_) {
-                    Vec2 e = *target_ - centre;
-                    if (std::fabs(e.x) > 0.5f || std::fabs(e.y) > 0.5f)
-                        drag = {std::clamp(e.x * kDragGain, -1.0f, 1.0f), std::clamp(e.y * kDragGain, -1.0f, 1.0f)};
+                    drag = AimDrag(centre, now);
                 } else {
                     // Nothing in view: sweep the view slowly across the aim range and back to level.
                     double phase = std::fmod(now - standSince_, 8.0);

@@ -3,7 +3,9 @@
 // positions through the game camera, and its own run's trace to know what happened.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "platform/input/InputScript.h"
@@ -26,7 +28,26 @@ public:
         int coins = 0;
     };
 
-    explicit AutoPlayer(GameRunner& runner);
+    // How the bot plays. The strong profile aims at once and straight, stands up on a rhythm and
+    // shoots a barrel when that kills more than one enemy; the human one plays as a person would.
+    struct Profile {
+        std::string name = "strong";
+        double reaction = 0;        // seconds from a new target appearing to the first drag towards it
+        float overshoot = 0;        // the first swing passes the target by this share of the distance
+        float maxDrag = 1;          // pixels of drag per frame, at most
+        float jitter = 0;           // pixels of aim wobble left once on target: shots that miss
+        bool standOnlyForTarget = false;
+        double burstSeconds = 0;    // firing run before ducking to reload (0: never)
+        double reloadSeconds = 0;
+        float hardHit = 0;          // share of the hit points lost within half a second that sends him down (0: only the strong rule)
+        bool useBarrels = true;
+        static Profile Strong() { return {}; }
+        static Profile Human() { return {"human", 0.25, 0.35f, 0.6f, 6.0f, true, 2.5, 1.2, 0.08f, false}; }
+        // The profile of this name, or none.
+        static std::optional<Profile> Named(const std::string& name);
+    };
+
+    explicit AutoPlayer(GameRunner& runner, Profile profile = Profile::Strong(), unsigned seed = 0);
 
     // Looks at the screen and queues this frame's input; call before every GameRunner::Step.
     void Act();
@@ -47,7 +68,15 @@ private:
     enum class Stance { Cover, Up };
 
     void ReadScreen();
-    std::optional<Vec2> FindTarget(Scene& scene) const;
+    struct Seen {
+        Vec2 screen;
+        const Transform* what;  // the root of the figure or barrel aimed at
+    };
+    std::optional<Seen> FindTarget(Scene& scene) const;
+    // A barrel on the screen with more living soldiers within its blast than one shot kills.
+    std::optional<Seen> FindBarrel(Scene& scene, const std::function<std::optional<Vec2>(Transform&)>& seen) const;
+    // The drag of this frame towards the target, as the profile aims.
+    Vec2 AimDrag(Vec2 centre, double now);
     // Where a struck collider's object would be aimed at: the middle of its shape.
     static Vec3 AimPoint(Transform& t);
     void Press(Vec2 at);
@@ -68,6 +97,15 @@ private:
     float lastHP_ = -1;
     double lastHurt_ = -100;
     std::optional<Vec2> target_;
+    const Transform* targetWhat_ = nullptr;
+    Profile profile_;
+    std::mt19937 rng_;
+    double targetSince_ = 0;  // when the current target was first seen
+    Vec2 aimOffset_;          // where the human's aim goes past or beside the target, decaying
+    Vec2 wobble_;
+    double burstUntil_ = 0;
+    float hurtWindowHP_ = -1;
+    double hurtWindowStart_ = 0;
     // The run in progress.
     int level_ = 0;
     double levelStart_ = 0;

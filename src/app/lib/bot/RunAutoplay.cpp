@@ -40,7 +40,7 @@ std::string AutoplayRun::Start() {
         failed_ = true;
         return err;
     }
-    bot_ = std::make_unique<AutoPlayer>(*runner_);
+    bot_ = std::make_unique<AutoPlayer>(*runner_, options_.profile, static_cast<unsigned>(run_.seed));
     return err;
 }
 
@@ -50,7 +50,7 @@ std::string AutoplayRun::Fresh() {
     run_.tracePath.clear();
     runner_ = std::make_unique<GameRunner>(run_);
     std::string err = runner_->Start();
-    bot_ = std::make_unique<AutoPlayer>(*runner_);
+    bot_ = std::make_unique<AutoPlayer>(*runner_, options_.profile, static_cast<unsigned>(run_.seed));
     levelFrames_ = 0;
     waitingSince_ = -1;
     lastLoads_ = 0;

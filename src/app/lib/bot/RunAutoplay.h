@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/lib/GameRunner.h"
+#include "app/lib/bot/AutoPlayer.h"
 
 namespace rl {
 
@@ -18,6 +19,7 @@ struct AutoplayOptions {
     int levels = 1;               // how many levels to play
     double maxLevelSeconds = 900; // game time after which a level counts as stuck
     std::string recordPath;       // writes the bot's input as a script `ridgeline sim` replays; empty: none
+    AutoPlayer::Profile profile;  // how the bot plays; seeded from the run's seed
 };
 
 // The bot's run, a frame at a time (a caller with its own frame loop, like the browser's, steps it).
