@@ -42,6 +42,10 @@ public:
     virtual void Update(float /*dt*/) {}
     virtual void LateUpdate(float /*dt*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+    // Whether this component may act on an entry of `other` (every component may, unless it says
+    // otherwise). The trigger pass tests no pair that no component of either object wants, so a
+    // component that ignores most entries (a bullet waiting for the player) saves their tests here.
+    virtual bool WantsTriggerEnter(const Collider& /*other*/) const { return true; }
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
