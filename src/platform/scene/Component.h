@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/scene/Object.h"
@@ -68,6 +69,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+    size_t sceneSlot_ = 0;        // index in the scene's component list, kept as the list compacts
 };
 
 }  // namespace rl

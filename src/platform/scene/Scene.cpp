@@ -49,6 +49,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
     raw->parent_ = parent;
+    raw->RefreshActive();
     if (parent)
         parent->children_.push_back(std::move(obj));
     else
@@ -56,7 +57,10 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+    c->sceneSlot_ = components_.size();
+    components_.push_back(c);
+}
 
 void Scene::WakeSubtree(GameObject& root) {
     if (!root.activeInHierarchy()) return;
@@ -135,8 +139,7 @@ void Scene::DestroyTree(GameObject* obj) {
         if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
         routines_.StopAllOf(*c);
         c->MarkDestroyed();
-        auto it = std::find(components_.begin(), components_.end(), c);
-        if (it != components_.end()) *it = nullptr;
+        if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) components_[c->sceneSlot_] = nullptr;
     }
     obj->MarkDestroyed();
 }
@@ -287,7 +290,13 @@ void Scene::EndOfFrame() {
         ++i;
     }
     graveyard_.clear();
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->sceneSlot_ = kept;
+        components_[kept++] = c;
+    }
+    components_.resize(kept);
 }
 
 void Scene::ReportFault(const Component* c, std::string_view operation, std::string_view what) {
