@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <iostream>
 
@@ -60,6 +61,17 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Register(Component* c) {
     c->sceneSlot_ = components_.size();
     components_.push_back(c);
+    for (TypedList& l : typedLists_)
+        if (l.is(c)) l.items.push_back(c);
+}
+
+const std::vector<Component*>& Scene::TypeList(bool (*is)(const Component*)) {
+    for (TypedList& l : typedLists_)
+        if (l.is == is) return l.items;
+    TypedList& l = typedLists_.emplace_back(TypedList{is, {}});
+    for (Component* c : components_)
+        if (c && is(c)) l.items.push_back(c);
+    return l.items;
 }
 
 void Scene::WakeSubtree(GameObject& root) {
@@ -140,6 +152,13 @@ void Scene::DestroyTree(GameObject* obj) {
         routines_.StopAllOf(*c);
         c->MarkDestroyed();
         if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) components_[c->sceneSlot_] = nullptr;
+        for (TypedList& l : typedLists_) {
+            if (!l.is(c)) continue;
+            auto it = std::find(l.items.begin(), l.items.end(), c);
+            assert(it != l.items.end());
+            *it = l.items.back();
+            l.items.pop_back();
+        }
     }
     obj->MarkDestroyed();
 }
