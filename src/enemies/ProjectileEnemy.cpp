@@ -26,9 +26,11 @@ void ProjectileEnemy::Update(float dt) {
     }
 }
 
+// Only the player's soldier stops a projectile; walls and enemies do not.
+bool ProjectileEnemy::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag("Player"); }
+
 void ProjectileEnemy::OnTriggerEnter(Collider& other) {
-    // Only the player's soldier stops a projectile; walls and enemies do not.
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!WantsTriggerEnter(other)) return;
     if (isExplosive())
         Explode();
     else

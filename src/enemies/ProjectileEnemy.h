@@ -28,6 +28,7 @@ public:
     void Init(Vec3 initPos, Vec3 targetPos);
     void Update(float dt) override;
     void OnTriggerEnter(Collider& other) override;
+    bool WantsTriggerEnter(const Collider& other) const override;
 
     bool isExplosive() const { return static_cast<bool>(explosionEffect); }
     const Vec3& initPos() const { return initPos_; }

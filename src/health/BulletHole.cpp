@@ -12,9 +12,11 @@
 namespace rl {
 
 // A soldier is found by the root of the collider that entered, a car by the collider's own object.
+bool BulletHole::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag("Enemy"); }
+
 void BulletHole::OnTriggerEnter(Collider& other) {
+    if (!WantsTriggerEnter(other)) return;
     GameObject& entering = other.gameObject();
-    if (!entering.CompareTag("Enemy")) return;
     Ref<GameObject> obj(&entering);
     if (auto* soldier = entering.transform().root().gameObject().GetComponent<EnemyHealth>(); soldier && !soldier->dead)
         soldier->ExplosionKill();

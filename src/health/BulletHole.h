@@ -13,6 +13,8 @@ public:
     bool canAttack = false;  // kept with the data; nothing reads it
 
     void OnTriggerEnter(Collider& other) override;
+    // Only enemies (soldiers, cars) are caught by the blast zone.
+    bool WantsTriggerEnter(const Collider& other) const override;
     // An explosion around the zone that kills the soldiers within reach; cars are spared.
     void StartBoom();
 };

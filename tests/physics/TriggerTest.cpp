@@ -1,6 +1,7 @@
 // Trigger entries: timing, once per entry, both sides, and handlers that destroy what they touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,3 +209,23 @@ TEST(Trigger, AColliderCreatedInAHandlerEntersOnALaterFrame) {
 }
 
 }  // namespace
+
+// Listens only to objects named "Wanted"; records every entry it is given all the same.
+struct Picky : Recorder {
+    bool WantsTriggerEnter(const Collider& other) const override { return other.gameObject().name == "Wanted"; }
+};
+
+TEST(Trigger, PairsNoComponentWantsAreNotTestedAndAnyWantingSideKeepsThePair) {
+    std::vector<std::string> log;
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    Attach<Picky>(&zone->gameObject(), [&](Picky& p) { p.log = &log; p.id = "zone"; });
+    AddBox(scene, "Ignored", {0, 0, 0});  // a bare shape: nobody acts on this pair
+    AddBox(scene, "Wanted", {1, 0, 0});
+    // The zone ignores this one, but its own recorder wants the zone: both sides still hear of it.
+    AddRecorder(&AddBox(scene, "Listener", {-1, 0, 0})->gameObject(), &log, "listener");
+    scene.Tick(kDt);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"listener<Zone@1", "zone<Listener@1", "zone<Wanted@1"}));
+    EXPECT_EQ(scene.System<PhysicsWorld>().overlappingPairCount(), 2u);
+}

@@ -200,3 +200,30 @@ TEST(Ref, EmptyAfterDestroyForComponentsAndRoutines) {
     // Checked access on an empty handle is a reported fault, not a crash.
     EXPECT_THROW(holder->target->name, DataFault);
 }
+
+// activeInHierarchy follows hiding, showing and re-parenting anywhere up the chain.
+TEST(Scene, ActiveInHierarchyFollowsAncestorsThroughHidingAndReparenting) {
+    Scene scene;
+    GameObject* a = scene.CreateObject("A");
+    GameObject* b = scene.CreateObject("B", a);
+    GameObject* c = scene.CreateObject("C", b);
+    GameObject* other = scene.CreateObject("Other");
+    other->SetActive(false);
+    auto states = [&] { return std::vector<bool>{a->activeInHierarchy(), b->activeInHierarchy(), c->activeInHierarchy()}; };
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
+    a->SetActive(false);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
+    b->SetActive(false);
+    a->SetActive(true);  // B stays hidden by its own flag, and C with it
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+    c->transform().SetParent(&a->transform(), true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    c->transform().SetParent(&other->transform(), true);  // under a hidden root
+    EXPECT_FALSE(c->activeInHierarchy());
+    GameObject* late = scene.CreateObject("Late", c);  // created under a hidden branch
+    EXPECT_FALSE(late->activeInHierarchy());
+    other->SetActive(true);
+    EXPECT_TRUE(late->activeInHierarchy());
+    scene.DestroyImmediate(other);
+    EXPECT_FALSE(late->activeInHierarchy());
+}

@@ -37,6 +37,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // A shape acts on no entry; the components beside it may.
+    bool WantsTriggerEnter(const Collider&) const override { return false; }
 
     // Fields shared by every collider type; each registration calls it.
     template <class C>

@@ -14,12 +14,15 @@ namespace rl {
 
 // Bullet's collision pipeline. The broadphase keeps no pair cache: nothing here uses Bullet's
 // own pair bookkeeping (queries walk the tree), and level geometry would fill it for nothing.
+// For the same reason the pair search Bullet runs on every moved box is deferred to its own
+// collision pass, which never runs: the tree still follows every move.
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btNullPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
+    Bullet() { broadphase.m_deferedcollide = true; }
 };
 
 namespace {
@@ -70,6 +73,15 @@ bool Touching(btCollisionWorld& world, const btCollisionObject& a, const btColli
     AnyContact contact;
     world.contactPairTest(const_cast<btCollisionObject*>(&a), const_cast<btCollisionObject*>(&b), contact);
     return contact.touching;
+}
+
+// Whether a component on `listener`'s object would act on an entry of `other`. Disabled
+// components count: a pair is tracked as soon as it could matter, so enabling one later
+// delivers no entry that was not delivered before.
+bool Wanted(const Collider& listener, const Collider& other) {
+    for (const auto& c : listener.gameObject().components())
+        if (c->WantsTriggerEnter(other)) return true;
+    return false;
 }
 
 }  // namespace
@@ -159,7 +171,7 @@ bool PhysicsWorld::Sync(Collider& c) {
         } else if (c.shape_ && !c.inBullet_) {
             world_->addCollisionObject(c.object_.get());
             c.inBullet_ = true;
-            treeDirty_ = true;
+            ++added_;
         } else if (c.inBullet_) {
             world_->updateSingleAabb(c.object_.get());
         }
@@ -177,11 +189,17 @@ void PhysicsWorld::SyncForQuery() {
 
 void PhysicsWorld::SyncAll() {
     for (Collider* c : colliders_) Sync(*c);
-    // Bullet rebalances its tree only in its own collision pass, which this world never runs.
-    if (treeDirty_) {
+    // Bullet rebalances its tree only in its own collision pass, which this world never runs. The
+    // tree is rebuilt whole when most of it is new (a level just loaded); otherwise a few leaves
+    // per frame, as that pass does, keep it balanced without a rebuild on every frame that adds
+    // colliders (a volley of bullets).
+    btDbvt& tree = bullet_->broadphase.m_sets[0];
+    if (2 * added_ > tree.m_leaves) {
         bullet_->broadphase.optimize();
-        treeDirty_ = false;
+    } else if (tree.m_leaves > 0) {
+        tree.optimizeIncremental(1 + tree.m_leaves * bullet_->broadphase.m_dupdates / 100);
     }
+    added_ = 0;
 }
 
 void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::function<bool(const Collider&)>& accept,
@@ -209,7 +227,9 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
         Overlapping(*t->object_, [t](const Collider& o) {
             // Colliders of one object do not trigger each other (a guard's body and its sensing
             // sphere); a pair of triggers is tested once, from the older one.
-            return &o.gameObject() != &t->gameObject() && !(o.isTrigger && o.id_ < t->id_);
+            // Pairs nobody acts on are not tested at all (bullets passing soldiers and each other).
+            return &o.gameObject() != &t->gameObject() && !(o.isTrigger && o.id_ < t->id_) &&
+                   (Wanted(*t, o) || Wanted(o, *t));
         }, found);
         for (Collider* o : found) {
             Pair p;

@@ -68,7 +68,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Pair> overlapping_;  // sorted
     uint64_t nextId_ = 1;
-    bool treeDirty_ = false;
+    int added_ = 0;  // colliders put into the broadphase since the last frame's sync
 };
 
 }  // namespace rl

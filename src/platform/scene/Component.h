@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <string_view>
 
 #include "platform/scene/Object.h"
@@ -42,6 +43,10 @@ public:
     virtual void Update(float /*dt*/) {}
     virtual void LateUpdate(float /*dt*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+    // Whether this component may act on an entry of `other` (every component may, unless it says
+    // otherwise). The trigger pass tests no pair that no component of either object wants, so a
+    // component that ignores most entries (a bullet waiting for the player) saves their tests here.
+    virtual bool WantsTriggerEnter(const Collider& /*other*/) const { return true; }
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -64,6 +69,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+    size_t sceneSlot_ = 0;        // index in the scene's component list, kept as the list compacts
 };
 
 }  // namespace rl

@@ -8,16 +8,18 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return IsAlive();
+void GameObject::RefreshActive() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInTree_);
+    if (now == activeInTree_) return;
+    activeInTree_ = now;
+    for (auto& ch : children_) ch->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_ || !IsAlive()) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActive();
     bool after = activeInHierarchy();
     if (before != after) scene_.SetActiveChanged(*this, after);
 }

@@ -30,7 +30,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInTree_ && IsAlive(); }
     // Shows or hides the object; hidden objects and their children get no frame calls. The first
     // time an object becomes active in the hierarchy its components' Awake runs.
     void SetActive(bool active);
@@ -88,7 +88,12 @@ private:
 
     Scene& scene_;
     Transform transform_;
+    // Re-derives activeInTree_ after a change of the own flag or of the parent, and passes a
+    // change on to the children.
+    void RefreshActive();
+
     bool activeSelf_ = true;
+    bool activeInTree_ = true;  // this object and every ancestor active; kept by RefreshActive
     bool destroyQueued_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;

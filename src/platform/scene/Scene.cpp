@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <iostream>
 
@@ -49,6 +50,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
     raw->parent_ = parent;
+    raw->RefreshActive();
     if (parent)
         parent->children_.push_back(std::move(obj));
     else
@@ -56,7 +58,21 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+    c->sceneSlot_ = components_.size();
+    components_.push_back(c);
+    for (TypedList& l : typedLists_)
+        if (l.is(c)) l.items.push_back(c);
+}
+
+const std::vector<Component*>& Scene::TypeList(bool (*is)(const Component*)) {
+    for (TypedList& l : typedLists_)
+        if (l.is == is) return l.items;
+    TypedList& l = typedLists_.emplace_back(TypedList{is, {}});
+    for (Component* c : components_)
+        if (c && is(c)) l.items.push_back(c);
+    return l.items;
+}
 
 void Scene::WakeSubtree(GameObject& root) {
     if (!root.activeInHierarchy()) return;
@@ -135,8 +151,14 @@ void Scene::DestroyTree(GameObject* obj) {
         if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
         routines_.StopAllOf(*c);
         c->MarkDestroyed();
-        auto it = std::find(components_.begin(), components_.end(), c);
-        if (it != components_.end()) *it = nullptr;
+        if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) components_[c->sceneSlot_] = nullptr;
+        for (TypedList& l : typedLists_) {
+            if (!l.is(c)) continue;
+            auto it = std::find(l.items.begin(), l.items.end(), c);
+            assert(it != l.items.end());
+            *it = l.items.back();
+            l.items.pop_back();
+        }
     }
     obj->MarkDestroyed();
 }
@@ -287,7 +309,13 @@ void Scene::EndOfFrame() {
         ++i;
     }
     graveyard_.clear();
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->sceneSlot_ = kept;
+        components_[kept++] = c;
+    }
+    components_.resize(kept);
 }
 
 void Scene::ReportFault(const Component* c, std::string_view operation, std::string_view what) {

@@ -116,6 +116,15 @@ public:
         for (auto& r : roots_) r->GetComponentsInChildren(out, includeInactive);
     }
 
+    // Every live component that is a T, active or not, in no set order. The list is built on the
+    // first call and kept as components are added and destroyed, so frame code need not walk the
+    // scene with dynamic_cast.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() {
+        constexpr auto is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        return TypeList(+is);
+    }
+
     // --- systems ---
     template <class T>
     T& System() {
@@ -166,6 +175,7 @@ private:
     friend class Transform;
 
     void Register(Component* c);
+    const std::vector<Component*>& TypeList(bool (*is)(const Component*));
     void DestroyNow(GameObject* obj);
     void DestroyTree(GameObject* obj);
     void SetActiveChanged(GameObject& obj, bool nowActive);
@@ -190,6 +200,11 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; nulled when destroyed
+    struct TypedList {
+        bool (*is)(const Component*);
+        std::vector<Component*> items;
+    };
+    std::vector<TypedList> typedLists_;  // one per type asked for by ComponentsOfType
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::set<std::string> reported_;

@@ -64,6 +64,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Scene& scene = owner_.scene();
     std::unique_ptr<GameObject> self = scene.Detach(&owner_);
     owner_.parent_ = np;
+    owner_.RefreshActive();
     if (np)
         np->children_.push_back(std::move(self));
     else

@@ -30,7 +30,6 @@ public:
 private:
     Scene& scene_;
     std::vector<Widget*> hits_;
-    std::vector<Widget*> all_;
     Ref<Button> pressed_;
 };
 
