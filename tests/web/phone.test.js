@@ -1,7 +1,8 @@
 // Plays the web build (build-web/) in headless Chromium emulating a phone held across (touch,
 // 844x390 CSS pixels, device pixel ratio 3) and reads the game's trace from the console:
 //   1. fingers: tap to start, PLAY, TAP TO PLAY; a held finger stands up and fires, a second
-//      finger changes nothing, lifting drops into cover; a cancelled touch and a hidden page let go too;
+//      finger changes nothing, lifting drops into cover; a cancelled touch lets go too; a hidden
+//      page lets go and opens the pause menu, and RESUME goes on from cover;
 //   2. the bot (?autoplay=1) wins level 1, and the store's writes reach IndexedDB;
 //   3. after a reload the game starts from the stored level and coins;
 //   4. the download's compressed size (budget 15 MB) and the first frame under 4x CPU throttling.
@@ -177,7 +178,8 @@ async function fingers(browser) {
   await touch(cdp, 'touchCancel', []);
   i = await cons.waitFor('COVER after touchcancel', isState('COVER'), {from: i});
 
-  // Hidden page: the game holds and lets go of the finger; shown again it goes on.
+  // Hidden page: the game lets go of the finger and opens the pause menu; shown again the menu is
+  // up, and RESUME goes on from cover.
   await touch(cdp, 'touchStart', [[aim[0], aim[1], 4]]);
   i = await cons.waitFor('SHOOTING before hiding', isState('SHOOTING'), {from: i});
   await cdp.send('Emulation.setFocusEmulationEnabled', {enabled: false});
@@ -187,10 +189,17 @@ async function fingers(browser) {
   if (hidden) {
     await sleep(500);
     await page.bringToFront();
-    i = await cons.waitFor('COVER after the page was hidden', isState('COVER'), {from: i});
+    i = await cons.waitFor('the pause menu after the page was hidden',
+                           e => e.event === 'screen' && e.name === 'pause' && e.shown === true, {from: i});
   }
   await other.close();
   await touch(cdp, 'touchEnd', []);
+  if (hidden) {
+    await sleep(300);
+    const resume = fromCentre(0, 65);  // RESUME, 65 px above the centre
+    await page.touchscreen.tap(resume.x, resume.y);
+    i = await cons.waitFor('COVER after resuming', isState('COVER'), {from: i});
+  }
 
   const scroll = await page.evaluate(() => ({x: scrollX, y: scrollY, scale: visualViewport ? visualViewport.scale : 1}));
   if (scroll.x || scroll.y || scroll.scale !== 1) fail('the page moved: ' + JSON.stringify(scroll));
@@ -260,7 +269,7 @@ function downloadSize() {
     const t0 = Date.now();
     const f = await fingers(browser);
     console.log('web test: touch: menu, start, walk, cover, ' + f.shots + ' shots, cover; second finger ignored; ' +
-      'touchcancel and ' + (f.hiddenChecked ? 'a hidden page' : '(hidden page not emulated here)') + ' let go');
+      'touchcancel lets go' + (f.hiddenChecked ? ', a hidden page opens the pause menu' : ' (hidden page not emulated here)'));
     const a = await autoplay(browser);
     console.log('web test: autoplay: ' + a.line + '; stored ' + JSON.stringify(a.stored) + ', kept over a reload');
     const ms = await firstFrame(browser);
