@@ -42,24 +42,33 @@ TEST(GameManager, TouchOnTheSceneInReadyDoesNothing) {
     EXPECT_EQ(StatesOf(f.Trace()), std::vector<std::string>{"READY"});
 }
 
-// The stored level number: what is played and what is written back (the bundled scene has 4 levels).
+// The stored level number: what is played and what is written back, around the bundled scene's
+// totalLevel (read from the scene, so adding levels keeps the cases at its edges).
 TEST(GameManager, StoredLevelRules) {
+    int total = 0;
+    {
+        RunFixture probe;
+        probe.Start();
+        total = GameManager::instance->totalLevel;
+    }
+    ASSERT_GE(total, 3);
+    auto stored = [](int n) { return R"({"CurrentLevel": )" + std::to_string(n) + "}"; };
     struct Case {
         const char* name;
-        const char* store;       // settings file, empty: first launch
+        std::string store;        // settings file, empty: first launch
         int expectLevel;
         std::vector<int> writes;  // values written to CurrentLevel during start-up
     };
     for (const Case& c : {Case{"first launch", "", 1, {}},
-                          Case{"stored 0", R"({"CurrentLevel": 0})", 1, {}},
-                          Case{"within the bundled levels", R"({"CurrentLevel": 3})", 3, {}},
-                          Case{"equal to totalLevel", R"({"CurrentLevel": 6})", 6, {}},
-                          Case{"above totalLevel", R"({"CurrentLevel": 9})", 1, {1}},
-                          Case{"one above (after the last win)", R"({"CurrentLevel": 7})", 1, {1}},
-                          Case{"negative", R"({"CurrentLevel": -3})", 1, {1}}}) {
+                          Case{"stored 0", stored(0), 1, {}},
+                          Case{"within the bundled levels", stored(3), 3, {}},
+                          Case{"equal to totalLevel", stored(total), total, {}},
+                          Case{"above totalLevel", stored(total + 3), 1, {1}},
+                          Case{"one above (after the last win)", stored(total + 1), 1, {1}},
+                          Case{"negative", stored(-3), 1, {1}}}) {
         SCOPED_TRACE(c.name);
         RunFixture f;
-        if (*c.store) f.WriteStore(c.store);
+        if (!c.store.empty()) f.WriteStore(c.store);
         f.Start();
         f.runner->RunTo(1);
         auto trace = f.Trace();
