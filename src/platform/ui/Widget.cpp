@@ -87,7 +87,11 @@ RL_REGISTER_COMPONENT(Slider) {
 
 RL_REGISTER_COMPONENT(Button) {
     Widget::Describe(t);
-    t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable).Field("color", &Button::color).Op("Click", &Button::Click);
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Field("color", &Button::color)
+        .Field("clickSound", &Button::clickSound)
+        .Op("Click", &Button::Click);
 }
 
 }  // namespace rl
