@@ -237,6 +237,7 @@ TEST(UiLayoutTest, SafeAreaAndScale) {
         {1280, 720, 0.05f, {64, 0, 1152, 720}, 0.9f},      // configured: on any aspect
         {2400, 1080, 0, {0, 0, 2400, 1080}, 1.5f},         // configured off
         {2400, 1080, 0.5f, {240, 0, 1920, 1080}, 1.5f},    // at most a tenth of the side
+        {320, 240, -1, {0, 0, 320, 240}, 0.25f},           // 4:3: the width decides
     };
     for (const Case& c : cases) {
         UiLayout l(c.w, c.h, c.inset);

@@ -42,6 +42,8 @@ struct Services {
     // Kept clear of controls at both ends of the screen's long side, a fraction of it; negative:
     // the widgets' default (UiLayout).
     float safeAreaInset = -1;
+    // Screen pixels per reference pixel of the widgets; 0: fitted to the screen (UiLayout).
+    float uiScale = 0;
     // No window, no sound device, no browser: effects on the outside world are only recorded.
     bool headless = true;
 };

@@ -17,7 +17,8 @@ public:
 
     // `configuredInset`: a fraction of the long side (0 to 0.1) put at both of its ends whatever
     // the aspect ratio, or negative for the default above.
-    UiLayout(int screenWidth, int screenHeight, float configuredInset = -1);
+    // `fixedScale` above 0 replaces the fitted scale (a tool drawing in screen pixels).
+    UiLayout(int screenWidth, int screenHeight, float configuredInset = -1, float fixedScale = 0);
 
     // The part of the screen widgets are anchored in.
     const Rect& safeArea() const { return safe_; }

@@ -14,7 +14,8 @@
 namespace rl {
 
 UiLayout Widget::Layout(int screenWidth, int screenHeight) const {
-    return UiLayout(screenWidth, screenHeight, const_cast<Widget*>(this)->scene().services().safeAreaInset);
+    const Services& s = const_cast<Widget*>(this)->scene().services();
+    return UiLayout(screenWidth, screenHeight, s.safeAreaInset, s.uiScale);
 }
 
 Rect Widget::ScreenRect(int screenWidth, int screenHeight) const {
