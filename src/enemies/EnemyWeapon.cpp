@@ -1,6 +1,7 @@
 #include "enemies/EnemyWeapon.h"
 
 #include "enemies/ProjectileEnemy.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
@@ -30,6 +31,7 @@ Routine EnemyWeapon::Fire() {
         ProjectileEnemy* projectile = obj->GetComponent<ProjectileEnemy>();
         if (!projectile) throw DataFault(bulletTemplate.path + " has no ProjectileEnemy on its root");
         projectile->Init(from, currentTarget_);
+        if (!shotSound.empty()) PlayClipAtPoint(scene(), shotSound, from);
         co_await WaitSeconds(bulletFireRate);
     }
 }
@@ -41,6 +43,7 @@ RL_REGISTER_COMPONENT(EnemyWeapon) {
         .Field("totalBulletsInRay", &EnemyWeapon::totalBulletsInRay)
         .Field("bulletFireRate", &EnemyWeapon::bulletFireRate)
         .Field("gunFirePos", &EnemyWeapon::gunFirePos)
+        .Field("shotSound", &EnemyWeapon::shotSound)
         .Field("gunMuzzle", &EnemyWeapon::gunMuzzle);
     t.Rule([](EnemyWeapon& w, LoadContext& ctx) {
         if (w.totalBulletsInRay < 0) {

@@ -2,6 +2,7 @@
 // reload and shooting times that pace its owner.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -24,6 +25,8 @@ public:
     float bulletFireRate = 0;
     Ref<Transform> gunFirePos;
     std::vector<Ref<ParticleEmitter>> gunMuzzle;
+    // Heard from the muzzle at every projectile of a burst, fainter with distance.
+    std::string shotSound = "sounds/enemy_shot";
 
     // Starts one burst at `target`. A burst already under way goes on, now aiming there too.
     void FireBullet(Vec3 target);

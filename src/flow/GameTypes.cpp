@@ -48,6 +48,7 @@ void RegisterType_PlayerReloadBar(TypeRegistry&);
 void RegisterType_ScreenTag(TypeRegistry&);
 void RegisterType_PauseMenu(TypeRegistry&);
 void RegisterType_SettingsMenu(TypeRegistry&);
+void RegisterType_HintSequence(TypeRegistry&);
 void RegisterType_play(TypeRegistry&);
 void RegisterType_ShopMenu(TypeRegistry&);
 void RegisterType_SupplyManager(TypeRegistry&);
@@ -101,6 +102,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterType_ScreenTag(registry);
     RegisterType_PauseMenu(registry);
     RegisterType_SettingsMenu(registry);
+    RegisterType_HintSequence(registry);
     RegisterType_play(registry);
     RegisterType_ShopMenu(registry);
     RegisterType_SupplyManager(registry);

@@ -43,6 +43,7 @@ void ShootController::SwitchWeapon(int index) {
     activeWeapon = index;
     LoadWeapon();
     ReadyGun();
+    if (!readySound.empty()) PlayClipFlat(scene(), readySound);
 }
 
 void ShootController::ReadyGun() {
@@ -131,6 +132,7 @@ RL_REGISTER_COMPONENT(ShootController) {
         .Field("originalShotDecay", &ShootController::originalShotDecay)
         .Field("shotRateFactor", &ShootController::shotRateFactor)
         .Field("reloadBar", &ShootController::reloadBar)
+        .Field("readySound", &ShootController::readySound)
         .Op("SwitchWeapon", &ShootController::SwitchWeapon)
         .Op("Init", &ShootController::Init)
         .Op("LoadWeapon", &ShootController::LoadWeapon)

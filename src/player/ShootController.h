@@ -3,6 +3,7 @@
 // each shot at once with two rays (the aim line, then muzzle to the aimed point).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -30,6 +31,8 @@ public:
     float originalShotDecay = 0.5f;
     float shotRateFactor = 1;
     Ref<PlayerReloadBar> reloadBar;
+    // Heard when a gun comes into the hand (a weapon picked, every supply stop); empty: silent.
+    std::string readySound;
 
     // Loads gun `weaponID` at level start; a negative id (vehicle levels) does nothing.
     void Init(int weaponID);

@@ -29,6 +29,7 @@ void GameMenu::SetCoinText(int coin) { coinText->text = std::to_string(coin); }
 void GameMenu::SetEnemiesTotal(int enemiesTotal) { enemiesTotalText->text = std::to_string(enemiesTotal); }
 
 void GameMenu::SetPlayerHPFill(float hp) {
+    if (hp < playHPFill->value && !hitSound.empty()) PlayClipFlat(scene(), hitSound);
     playHPFill->value = hp;
     Player->Flash(DamageAmount);
     if (!playHPFillImage) return;
@@ -184,6 +185,7 @@ RL_REGISTER_COMPONENT(GameMenu) {
         .Field("shieldEffect", &GameMenu::shieldEffect).Optional()
         .Field("DamageAmount", &GameMenu::DamageAmount)
         .Field("Player", &GameMenu::Player)
+        .Field("hitSound", &GameMenu::hitSound)
         .Op("SelectWeapon", &GameMenu::SelectWeapon)
         .Op("GetCoin", &GameMenu::GetCoin)
         .Op("GetHat", &GameMenu::GetHat)

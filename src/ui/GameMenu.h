@@ -2,6 +2,7 @@
 // blink, segment progress, the weapon bar and the supply stop.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/resources/FieldCodec.h"
@@ -58,6 +59,8 @@ public:
     TemplateRef shieldEffect;
     int DamageAmount = 10;
     Ref<ScreenDamage> Player;
+    // Heard when a hit takes hit points (not at a refill); empty: silent.
+    std::string hitSound;
 
     void SetLevelText(int level);
     void SetCoinText(int coin);

@@ -56,6 +56,9 @@ void GameSettings::Apply(Scene& scene) {
     SettingsStore* store = scene.services().store;
     if (!store) return;
     SceneLoader::SetTargetFrameRate(Get(*store, Id::FrameRateCap));
+    // A hand-set safe-area inset (percent of the long side, 0 to 10) for a screen whose notch
+    // the default does not clear; without it the widgets' default holds.
+    if (store->HasKey(kSafeAreaKey)) scene.services().safeAreaInset = static_cast<float>(std::clamp(store->GetInt(kSafeAreaKey), 0, 10)) / 100.0f;
     if (AudioBackend* audio = scene.services().audio)
         audio->SetGroupVolumes(static_cast<float>(Get(*store, Id::EffectsVolume)) / 100.0f,
                                static_cast<float>(Get(*store, Id::MusicVolume)) / 100.0f);

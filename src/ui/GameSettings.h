@@ -14,6 +14,8 @@ class GameSettings {
 public:
     enum class Id { AimSensitivity, InvertAim, MusicVolume, EffectsVolume, CameraShake, LeftHanded, FrameRateCap, Vibration };
     static constexpr int kCount = 8;
+    // Not on the settings screen: set by hand in settings.json for a screen with a deep notch.
+    static constexpr std::string_view kSafeAreaKey = "SafeAreaInset";
 
     struct Option {
         std::string_view key;  // the settings-store key

@@ -1,5 +1,8 @@
 #include "ui/play.h"
 
+#include <cctype>
+#include <utility>
+
 #include "platform/resources/SceneLoader.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -21,6 +24,25 @@ void play::Start() {
     Bind(*privacyPolicyButton, "OpenPrivacyPolicy");
     Bind(*moreGamesButton, "OpenMoreGames");
     Bind(*rateUsButton, "OpenRateUs");
+    // A link to a placeholder address would lead nowhere: its button is not shown.
+    for (auto [button, url] : {std::pair{privacyPolicyButton.Get(), &privacyPolicyURL}, std::pair{moreGamesButton.Get(), &moreGamesURL},
+                               std::pair{rateUsButton.Get(), &rateUsURL}})
+        if (IsPlaceholderAddress(*url)) button->gameObject().SetActive(false);
+}
+
+bool play::IsPlaceholderAddress(std::string_view url) {
+    size_t scheme = url.find("://");
+    std::string_view host = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
+    host = host.substr(0, host.find_first_of("/:?#"));
+    std::string h(host);
+    for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto endsWith = [&](std::string_view tail) { return h.size() >= tail.size() && h.compare(h.size() - tail.size(), tail.size(), tail) == 0; };
+    // The names reserved for examples and tests never resolve to a real page.
+    for (std::string_view reserved : {".example", ".invalid", ".test", ".localhost"})
+        if (endsWith(reserved) || h == reserved.substr(1)) return true;
+    for (std::string_view reserved : {"example.com", "example.net", "example.org"})
+        if (h == reserved || endsWith(std::string(".") + std::string(reserved))) return true;
+    return h.empty();
 }
 
 Routine play::LoadSceneWithDelay(int sceneIndex) { return rl::LoadSceneWithDelay::Run(scene(), loadingScreen, sceneIndex); }

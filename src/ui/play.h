@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -47,6 +48,10 @@ public:
     void OpenSettings();
     // The back key: closes the settings screen or the quit panel, else asks before quitting.
     void Back();
+
+    // Whether `url` names a host reserved for examples (ridgeline.example, example.invalid ...),
+    // whose link buttons the menu hides.
+    static bool IsPlaceholderAddress(std::string_view url);
 
 private:
     void Bind(Button& button, const char* operation);

@@ -19,7 +19,7 @@ const char* const kGameSounds[] = {
     "sounds/shot_rifle", "sounds/shot_smg",      "sounds/shot_shotgun", "sounds/shot_sniper", "sounds/shot_rocket",
     "sounds/shot_mg",    "sounds/shot_car",      "sounds/explosion",    "sounds/car_explosion", "sounds/win",
     "sounds/lose",       "sounds/supply",        "sounds/click",        "sounds/reload",      "sounds/enemy_shot",
-    "sounds/bgm"};
+    "sounds/bgm",        "sounds/player_hit",    "sounds/ambient"};
 
 // How much of a sound lies in its high frequencies, roughly: the mean absolute step between samples over the mean level.
 float Brightness(const AudioClip& c) {

@@ -134,14 +134,18 @@ TEST_F(OpenALLoopback, OneShotsGiveWayButLoopsKeepTheirVoice) {
     EXPECT_TRUE(al->IsPlaying(shots.back()));
 }
 
-TEST(CreateAudioBackend, HeadlessIsSilentAndNoDeviceFallsBackQuietly) {
+TEST(CreateAudioBackend, HeadlessIsSilentAndNoDeviceFallsBackSayingSo) {
+    testing::internal::CaptureStderr();
     EXPECT_NE(dynamic_cast<SilentAudioBackend*>(CreateAudioBackend(true).get()), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a headless run asks for no device";
 
     testing::internal::CaptureStderr();
     std::unique_ptr<AudioBackend> audio = CreateAudioBackend(false, test::BundledSounds());
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(err, "");
+    // A device says nothing; without one the game says once that it is silent.
+    if (dynamic_cast<SilentAudioBackend*>(audio.get())) EXPECT_EQ(err, "sound off: no audio device\n");
+    else EXPECT_EQ(err, "");
     // Whichever backend it is, it takes plays without complaint.
     PlayRequest r;
     r.clip = "sounds/click";

@@ -3,6 +3,7 @@
 
 #include "app/lib/GameRunner.h"
 #include "app/lib/window/WindowedGame.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/Widget.h"
 #include "support/TempDir.h"
 
@@ -60,8 +61,10 @@ TEST(LiveRun, FedInputReachesTheFrameAndResizeReachesTheWidgets) {
     probe->anchor = {1, 1};
     probe->size = {10, 10};
     Rect r = probe->ScreenRect();
-    EXPECT_FLOAT_EQ(r.x, 795);
-    EXPECT_FLOAT_EQ(r.y, 595);
+    const float k = UiLayout(800, 600).scale();  // widgets are sized for 1280x720
+    EXPECT_FLOAT_EQ(k, 0.625f);
+    EXPECT_FLOAT_EQ(r.x, 800 - 5 * k);
+    EXPECT_FLOAT_EQ(r.y, 600 - 5 * k);
 }
 
 TEST(LiveRun, BadLevelFileIsReportedAtStart) {

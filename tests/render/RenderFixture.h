@@ -65,6 +65,7 @@ protected:
         ASSERT_TRUE(renderer.Init(error)) << error;
         services.screenWidth = kWidth;
         services.screenHeight = kHeight;
+        services.uiScale = 1;  // widgets placed in the target's pixels
         scene = std::make_unique<Scene>(services, "render-test");
     }
 

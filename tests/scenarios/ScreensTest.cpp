@@ -101,7 +101,8 @@ TEST(Screens, QuitAsksFirst) {
 TEST(Screens, TheMenuLinksRecordTheirAddresses) {
     RunFixture f;
     f.options.firstScene = "menu";
-    f.Start("10 click PrivacyPolicyButton\n20 click MoreGamesButton\n30 click RateUsButton\n");
+    // The bundled addresses are placeholders, so their buttons are hidden; the operations stay.
+    f.Start("10 call play.OpenPrivacyPolicy\n20 call play.OpenMoreGames\n30 call play.OpenRateUs\n");
     f.runner->RunTo(40);
     std::vector<std::string> addresses;
     for (auto& e : EventsOf(f.Trace(), "url")) addresses.push_back(e["address"]);

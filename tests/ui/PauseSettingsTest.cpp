@@ -243,10 +243,11 @@ TEST(Settings, LeftHandedMirrorsTheHudAndBackAtOnce) {
         EXPECT_NE(b, nullptr) << name;
         return b ? b->ScreenRect() : Rect{};
     };
-    // At 1280 wide the pause button sits at the top right, the supply items on the right.
+    // Right-handed, the pause button sits at the top right and the supply items on the left;
+    // left-handed, both change sides.
     EXPECT_EQ(rectOf("PauseButton").x, 12);
-    EXPECT_LT(rectOf("CoinItem").x + rectOf("CoinItem").width, 640);
+    EXPECT_GT(rectOf("CoinItem").x, 640);
     ASSERT_EQ(run.runner->CallOperation("SettingsMenu.Increase", static_cast<int>(GameSettings::Id::LeftHanded)), "");
     EXPECT_EQ(rectOf("PauseButton").x, 1280 - 12 - 64);
-    EXPECT_GT(rectOf("CoinItem").x, 640);
+    EXPECT_LT(rectOf("CoinItem").x + rectOf("CoinItem").width, 640);
 }

@@ -68,7 +68,7 @@ private:
 };
 
 // The backend for a run: silent when `headless`, else the default OpenAL device, falling back
-// to silent (quietly) when the machine has no audio output. `clips` null: an empty bank.
+// to silent with the line "sound off: no audio device" on stderr when none opens. `clips` null: an empty bank.
 std::unique_ptr<AudioBackend> CreateAudioBackend(bool headless, std::shared_ptr<const ClipBank> clips = nullptr);
 
 }  // namespace rl

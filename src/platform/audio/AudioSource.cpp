@@ -16,6 +16,7 @@ RL_REGISTER_COMPONENT(AudioSource) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("spatial", &AudioSource::spatial)
+        .Field("music", &AudioSource::music)
         .Op("Play", &AudioSource::Play)
         .Op("Stop", &AudioSource::Stop);
     t.Rule([](AudioSource& s, LoadContext& ctx) {
@@ -39,6 +40,7 @@ PlayRequest AudioSource::Request(const std::string& name, float vol, bool loopin
     r.volume = vol;
     r.loop = looping;
     r.spatial = spatial;
+    r.music = music;
     r.oneShot = oneShot;
     r.frame = scene().frameCount();
     r.time = scene().time();
@@ -102,7 +104,8 @@ void AudioSource::LateUpdate(float /*dt*/) {
     }
 }
 
-VoiceId PlayClipAtPoint(Scene& scene, const std::string& clip, Vec3 position, float volume) {
+namespace {
+VoiceId PlayOnce(Scene& scene, const std::string& clip, Vec3 position, float volume, bool spatial) {
     AudioBackend* audio = scene.services().audio;
     if (!audio) return 0;
     scene.System<AudioSystem>();
@@ -110,11 +113,18 @@ VoiceId PlayClipAtPoint(Scene& scene, const std::string& clip, Vec3 position, fl
     r.clip = clip;
     r.position = position;
     r.volume = volume;
-    r.spatial = true;
+    r.spatial = spatial;
     r.oneShot = true;
     r.frame = scene.frameCount();
     r.time = scene.time();
     return audio->Play(r);
 }
+}  // namespace
+
+VoiceId PlayClipAtPoint(Scene& scene, const std::string& clip, Vec3 position, float volume) {
+    return PlayOnce(scene, clip, position, volume, true);
+}
+
+VoiceId PlayClipFlat(Scene& scene, const std::string& clip, float volume) { return PlayOnce(scene, clip, {}, volume, false); }
 
 }  // namespace rl

@@ -17,6 +17,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;  // plays whenever the source becomes enabled
     bool spatial = false;      // true: heard from the object's place; false: the same everywhere
+    bool music = false;        // in the music group (the music volume setting); else an effect
 
     void Awake() override;
     void OnEnable() override;
@@ -43,5 +44,7 @@ private:
 
 // Plays `clip` once at `position` in the world; nothing happens without an audio backend.
 VoiceId PlayClipAtPoint(Scene& scene, const std::string& clip, Vec3 position, float volume = 1.0f);
+// Plays `clip` once, the same wherever the listener is (interface sounds).
+VoiceId PlayClipFlat(Scene& scene, const std::string& clip, float volume = 1.0f);
 
 }  // namespace rl

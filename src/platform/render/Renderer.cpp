@@ -24,6 +24,8 @@
 #include "platform/ui/ScreenDamage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
+#include "platform/ui/UiLayout.h"
 
 namespace rl {
 
@@ -515,6 +517,7 @@ void Renderer::DrawWidgets(Scene& scene) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_.Clear();
     const AtlasRect white = atlas_.white();
+    const TextFit::LineWidth atlasWidth = [this](std::string_view line, float size) { return atlas_.MeasureWidth(line, size); };
 
     auto& widgets = frame_.widgets;
     widgets.clear();
@@ -533,7 +536,8 @@ void Renderer::DrawWidgets(Scene& scene) {
             }
         } else if (auto* text = dynamic_cast<Text*>(w)) {
             glyphs_.clear();
-            atlas_.LayoutText(text->text, text->fontSize, r, text->alignment, glyphs_);
+            float size = TextFit::Size(text->text, text->fontSize * w->Layout(sw, sh).scale(), r, atlasWidth, atlas_.LineHeight(1));
+            atlas_.LayoutText(text->text, size, r, text->alignment, glyphs_);
             for (const GlyphQuad& g : glyphs_) ui_.AddQuad(g.screen, g.uv, text->color);
         } else if (auto* slider = dynamic_cast<Slider*>(w)) {
             ui_.AddQuad(r, white, slider->backgroundColor);

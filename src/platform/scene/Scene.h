@@ -39,6 +39,11 @@ struct Services {
     AudioBackend* audio = nullptr;
     int screenWidth = 1280;
     int screenHeight = 720;
+    // Kept clear of controls at both ends of the screen's long side, a fraction of it; negative:
+    // the widgets' default (UiLayout).
+    float safeAreaInset = -1;
+    // Screen pixels per reference pixel of the widgets; 0: fitted to the screen (UiLayout).
+    float uiScale = 0;
     // No window, no sound device, no browser: effects on the outside world are only recorded.
     bool headless = true;
 };

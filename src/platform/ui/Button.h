@@ -32,6 +32,8 @@ public:
 
     std::vector<Binding> onClick;
     bool interactable = true;
+    // Played when a tap clicks the button (not when a script calls Click); empty: silent.
+    std::string clickSound;
     Color color{0.2f, 0.2f, 0.25f, 0.9f};
 
     // Runs every binding in order; a binding that cannot be called is reported and skipped.

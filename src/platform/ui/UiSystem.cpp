@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
@@ -76,7 +77,10 @@ void UiSystem::EarlyStage(float) {
         pressed_ = {};
         if (was) {
             was->pressed = false;
-            if (topButton() == was) scene_.Guard(was, "Click", [&] { was->Click(); });
+            if (topButton() == was) {
+                if (was->interactable && !was->clickSound.empty()) PlayClipFlat(scene_, was->clickSound);
+                scene_.Guard(was, "Click", [&] { was->Click(); });
+            }
         }
     }
 }

@@ -9,16 +9,25 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 
 namespace rl {
 
+UiLayout Widget::Layout(int screenWidth, int screenHeight) const {
+    const Services& s = const_cast<Widget*>(this)->scene().services();
+    return UiLayout(screenWidth, screenHeight, s.safeAreaInset, s.uiScale);
+}
+
 Rect Widget::ScreenRect(int screenWidth, int screenHeight) const {
+    const UiLayout layout = Layout(screenWidth, screenHeight);
+    const Rect& safe = layout.safeArea();
+    const float k = layout.scale();
     // The object's local position moves the rectangle, so a tweened move slides a widget.
     const Vec3& local = transform().localPosition();
     const float unit = static_cast<float>(screenWidth) / kUnitsPerScreenWidth;
-    float ax = anchor.x * static_cast<float>(screenWidth) + offset.x + local.x * unit;
-    float ay = anchor.y * static_cast<float>(screenHeight) + offset.y + local.y * unit;
-    return {ax - pivot.x * size.x, ay - pivot.y * size.y, size.x, size.y};
+    float ax = safe.x + anchor.x * safe.width + offset.x * k + local.x * unit;
+    float ay = safe.y + anchor.y * safe.height + offset.y * k + local.y * unit;
+    return {ax - pivot.x * size.x * k, ay - pivot.y * size.y * k, size.x * k, size.y * k};
 }
 
 Rect Widget::ScreenRect() const {
@@ -79,7 +88,11 @@ RL_REGISTER_COMPONENT(Slider) {
 
 RL_REGISTER_COMPONENT(Button) {
     Widget::Describe(t);
-    t.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable).Field("color", &Button::color).Op("Click", &Button::Click);
+    t.Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Field("color", &Button::color)
+        .Field("clickSound", &Button::clickSound)
+        .Op("Click", &Button::Click);
 }
 
 }  // namespace rl

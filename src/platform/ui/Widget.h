@@ -16,10 +16,14 @@ struct Rect {
     Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
+class UiLayout;
+
 class Widget : public Component {
 public:
-    // The anchor is a point of the screen in fractions (0,0 bottom-left, 1,1 top-right); the
-    // rectangle's pivot (fractions of its own size) sits at the anchor plus `offset` pixels.
+    // The anchor is a point of the screen's safe area in fractions (0,0 bottom-left, 1,1
+    // top-right); the rectangle's pivot (fractions of its own size) sits at the anchor plus
+    // `offset`. Offsets and sizes are pixels of the 1280x720 reference screen, scaled on others
+    // (UiLayout), so at 1280x720 they are screen pixels.
     Vec2 anchor{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 offset;
@@ -33,6 +37,8 @@ public:
 
     Rect ScreenRect(int screenWidth, int screenHeight) const;
     Rect ScreenRect() const;
+    // The layout of a screen of this size with the scene's safe-area setting.
+    UiLayout Layout(int screenWidth, int screenHeight) const;
 
     template <class C>
     static void Describe(TypeBuilder<C>& t);
