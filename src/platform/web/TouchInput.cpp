@@ -73,52 +73,23 @@ Vec2 TouchInput::ToPixels(double x, double y) const {
 }
 
 void TouchInput::Down(long id, double x, double y) {
-    if (held_) return;  // a second finger, or the mouse while a finger holds: ignored
-    held_ = true;
+    if (queue_.held()) return;  // a second finger, or the mouse while a finger holds: ignored
     pointer_ = id;
-    last_ = ToPixels(x, y);
-    events_.push_back({Event::Kind::Down, last_});
+    queue_.Press(ToPixels(x, y));
 }
 
 void TouchInput::Move(long id, double x, double y) {
-    Vec2 p = ToPixels(x, y);
-    if (held_ && id == pointer_) {
-        Vec2 d = p - last_;
-        if (d.x != 0 || d.y != 0) events_.push_back({Event::Kind::Move, d});
-        last_ = p;
-    } else if (!held_ && id == kMouse) {
-        last_ = p;  // a hovering mouse only moves the pointer's position
-    }
+    if (queue_.held() && id == pointer_)
+        queue_.MoveTo(ToPixels(x, y));
+    else if (!queue_.held() && id == kMouse)
+        queue_.Place(ToPixels(x, y));  // a hovering mouse only moves the pointer's position
 }
 
 void TouchInput::Up(long id, double x, double y) {
-    if (!held_ || id != pointer_) return;
-    held_ = false;
-    last_ = ToPixels(x, y);
-    events_.push_back({Event::Kind::Up, last_});
+    if (!queue_.held() || id != pointer_) return;
+    queue_.Release(ToPixels(x, y));
 }
 
-void TouchInput::ReleasePointer() {
-    if (!held_) return;
-    held_ = false;
-    events_.push_back({Event::Kind::Up, last_});
-}
-
-void TouchInput::DiscardMovement() {
-    std::erase_if(events_, [](const Event& e) { return e.kind == Event::Kind::Move; });
-}
-
-void TouchInput::Feed(Input& input) {
-    input.BeginFrame();
-    if (events_.empty() && !held_) input.SetPointerPosition(last_);
-    for (const Event& e : events_) {
-        switch (e.kind) {
-            case Event::Kind::Down: input.PointerDown(e.value); break;
-            case Event::Kind::Move: input.PointerMove(e.value); break;
-            case Event::Kind::Up: input.PointerUp(); break;
-        }
-    }
-    events_.clear();
-}
+void TouchInput::Feed(Input& input) { queue_.Replay(input); }
 
 }  // namespace rl

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "platform/input/PointerQueue.h"
 #include "platform/math/Vec3.h"
 
 namespace rl {
@@ -24,9 +24,9 @@ public:
     // presses, releases and movement, in drawing pixels (origin bottom-left, y up).
     void Feed(Input& input);
     // Lets go of a held pointer (the page was hidden): the game sees it released in the next fed frame.
-    void ReleasePointer();
+    void ReleasePointer() { queue_.ReleasePointer(); }
     // Forgets movement gathered while the game was held, so resuming does not jump the aim.
-    void DiscardMovement();
+    void DiscardMovement() { queue_.DiscardMovement(); }
 
     // --- the browser's side (called from its event callbacks) ---
     // A finger or the mouse button went down, moved or came up at CSS pixel (x, y) of the target.
@@ -36,17 +36,11 @@ public:
     void Up(long id, double x, double y);
 
 private:
-    struct Event {
-        enum class Kind { Down, Up, Move } kind;
-        Vec2 value;  // Down: position; Move: delta
-    };
     Vec2 ToPixels(double x, double y) const;
 
     std::string target_;
-    std::vector<Event> events_;
-    Vec2 last_;
-    bool held_ = false;
-    long pointer_ = 0;  // the id holding the pointer, while held_
+    PointerQueue queue_{true};  // the canvas's pointer starts at its origin
+    long pointer_ = 0;           // the id holding the pointer, while queue_ is held
 };
 
 }  // namespace rl

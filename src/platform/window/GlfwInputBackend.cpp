@@ -38,29 +38,18 @@ void GlfwInputBackend::OnButton(GLFWwindow* w, int button, int action, int) {
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     Vec2 p = self->ToPixels(x, y);
-    if (action == GLFW_PRESS && !self->held_) {
-        self->held_ = true;
-        self->events_.push_back({Event::Kind::Down, p});
-    } else if (action == GLFW_RELEASE && self->held_) {
-        self->held_ = false;
-        self->events_.push_back({Event::Kind::Up, p});
-    }
-    self->last_ = p;
-    self->haveLast_ = true;
+    PointerQueue& q = self->pointer_;
+    if (action == GLFW_PRESS && !q.held())
+        q.Press(p);
+    else if (action == GLFW_RELEASE && q.held())
+        q.Release(p);
+    else
+        q.Place(p);
 }
 
 void GlfwInputBackend::OnCursor(GLFWwindow* w, double x, double y) {
     auto* self = static_cast<GlfwInputBackend*>(glfwGetWindowUserPointer(w));
-    if (!self) return;
-    Vec2 p = self->ToPixels(x, y);
-    if (self->haveLast_) {
-        Vec2 d = p - self->last_;
-        if (d.x != 0 || d.y != 0) self->events_.push_back({Event::Kind::Move, d});
-    } else {
-        self->events_.push_back({Event::Kind::Move, {0, 0}});
-    }
-    self->last_ = p;
-    self->haveLast_ = true;
+    if (self) self->pointer_.MoveTo(self->ToPixels(x, y));
 }
 
 void GlfwInputBackend::OnKey(GLFWwindow* w, int key, int, int action, int) {
@@ -68,28 +57,8 @@ void GlfwInputBackend::OnKey(GLFWwindow* w, int key, int, int action, int) {
     if (self && key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) self->escape_ = true;
 }
 
-void GlfwInputBackend::ReleasePointer() {
-    if (!held_) return;
-    held_ = false;
-    events_.push_back({Event::Kind::Up, last_});
-}
-
-void GlfwInputBackend::DiscardMovement() {
-    std::erase_if(events_, [](const Event& e) { return e.kind == Event::Kind::Move; });
-}
-
 void GlfwInputBackend::Feed(Input& input) {
-    input.BeginFrame();
-    if (haveLast_ && events_.empty() && !held_) input.SetPointerPosition(last_);
-    for (const Event& e : events_) {
-        switch (e.kind) {
-            case Event::Kind::Down: input.PointerDown(e.value); break;
-            // Movement moves the pointer and, while it is held, the touch ("Mouse X/Y" either way).
-            case Event::Kind::Move: input.PointerMove(e.value); break;
-            case Event::Kind::Up: input.PointerUp(); break;
-        }
-    }
-    events_.clear();
+    pointer_.Replay(input);
 
     auto key = [&](int k) { return glfwGetKey(window_, k) == GLFW_PRESS ? 1.0f : 0.0f; };
     float ax = key(GLFW_KEY_RIGHT) + key(GLFW_KEY_D) - key(GLFW_KEY_LEFT) - key(GLFW_KEY_A);

@@ -1,8 +1,7 @@
 // GlfwInputBackend: feeds the game's Input from a GLFW window — the left mouse button is the touch, arrows and gamepad drive "Analog X/Y".
 #pragma once
 
-#include <vector>
-
+#include "platform/input/PointerQueue.h"
 #include "platform/math/Vec3.h"
 
 struct GLFWwindow;
@@ -23,9 +22,9 @@ public:
     // presses, releases and movement (in pixels, origin bottom-left, y up), then the axes.
     void Feed(Input& input);
     // Lets go of a held pointer (focus lost): the game sees it released in the next fed frame.
-    void ReleasePointer();
+    void ReleasePointer() { pointer_.ReleasePointer(); }
     // Forgets movement gathered while the game was held, so resuming does not jump the aim.
-    void DiscardMovement();
+    void DiscardMovement() { pointer_.DiscardMovement(); }
     // Whether the game asked to leave with the Escape key.
     bool escapePressed() const { return escape_; }
     // Whether Escape (the back key) was pressed since the last call; clears it.
@@ -36,20 +35,13 @@ public:
     }
 
 private:
-    struct Event {
-        enum class Kind { Down, Up, Move } kind;
-        Vec2 value;  // Down: position; Move: delta
-    };
     static void OnButton(GLFWwindow* w, int button, int action, int mods);
     static void OnCursor(GLFWwindow* w, double x, double y);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     Vec2 ToPixels(double x, double y) const;
 
     GLFWwindow* window_;
-    std::vector<Event> events_;
-    Vec2 last_;
-    bool haveLast_ = false;
-    bool held_ = false;
+    PointerQueue pointer_;
     bool escape_ = false;
 };
 
