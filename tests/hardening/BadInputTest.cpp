@@ -274,19 +274,32 @@ TEST(BadInput, TemplateLinkedOutsideTheResourcesFolderIsRefused) {
                      {"EnemyWave.enemyModelList[0].enemyTemplate", "leads outside the resources folder"});
 }
 
+// Edits the fields of component `type` in the copied resources' templates/NAME.json with `edit`
+// (true when it changed something); the template's path, or empty (and a failure) when nothing did.
+fs::path EditComponent(TempDir& dir, const fs::path& res, const std::string& name, const std::string& type,
+                       const std::function<bool(json&)>& edit) {
+    fs::path file = res / "templates" / (name + ".json");
+    json j = json::parse(rl::test::ReadAll(file));
+    bool found = false;
+    for (auto& c : j["components"])
+        if (c["type"] == type && edit(c["fields"])) found = true;
+    if (!found) {
+        ADD_FAILURE() << "templates/" << name << " has no " << type << " to edit";
+        return {};
+    }
+    dir.Write("resources/templates/" + name + ".json", j.dump(1));
+    return file;
+}
+
 TEST(BadInput, ProjectileWithoutSpeedIsRefused) {
     TempDir dir;
     fs::path res = CopyResources(dir);
-    fs::path bullet = res / "templates" / "EnemyBullet.json";
-    json j = json::parse(rl::test::ReadAll(bullet));
-    bool found = false;
-    for (auto& c : j["components"])
-        if (c["type"] == "ProjectileEnemy") {
-            c["fields"]["speed"] = 0;
-            found = true;
-        }
-    ASSERT_TRUE(found) << "templates/EnemyBullet has no ProjectileEnemy";
-    dir.Write("resources/templates/EnemyBullet.json", j.dump(1));
+    fs::path bullet = EditComponent(dir, res, "EnemyBullet", "ProjectileEnemy",
+                                    [](json& fields) {
+                                        fields["speed"] = 0;
+                                        return true;
+                                    });
+    if (bullet.empty()) return;
     // The base level's soldier fires this bullet, so the level is refused through it.
     auto file = dir.Write("level.json", Base().dump());
     ExpectBothRefuse(dir, {file, bullet, "resources/templates/EnemyBullet.json", res},
@@ -297,13 +310,9 @@ TEST(BadInput, ProjectileWithoutSpeedIsRefused) {
 TEST(BadInput, SoldierWithoutItsReloadBarIsRefused) {
     TempDir dir;
     fs::path res = CopyResources(dir);
-    fs::path soldier = res / "templates" / "Soldier.json";
-    json j = json::parse(rl::test::ReadAll(soldier));
-    bool found = false;
-    for (auto& c : j["components"])
-        if (c["type"] == "EnemyHealth" && c["fields"].erase("enemyReloadBar") == 1) found = true;
-    ASSERT_TRUE(found) << "templates/Soldier has no EnemyHealth.enemyReloadBar";
-    dir.Write("resources/templates/Soldier.json", j.dump(1));
+    fs::path soldier = EditComponent(dir, res, "Soldier", "EnemyHealth",
+                                     [](json& fields) { return fields.erase("enemyReloadBar") == 1; });
+    if (soldier.empty()) return;
     auto file = dir.Write("level.json", Base().dump());
     ExpectBothRefuse(dir, {file, soldier, "resources/templates/Soldier.json", res},
                      {"EnemyHealth.enemyReloadBar", "missing reference"});

@@ -9,6 +9,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "resources/LoadErrorOf.h"
 #include "support/TempDir.h"
 
 namespace rl {
@@ -51,14 +52,7 @@ const bool refProbeRegistered = (RegisterType_RefProbe(TypeRegistry::Get()), tru
 
 namespace {
 
-std::string ErrorOf(Resources& res, const std::string& path) {
-    try {
-        res.LoadTemplate(path);
-    } catch (const LoadError& e) {
-        return e.what();
-    }
-    return "";
-}
+using rl::test::ErrorOf;
 
 struct Case {
     const char* name;

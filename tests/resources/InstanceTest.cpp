@@ -9,6 +9,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "resources/LoadErrorOf.h"
 #include "support/TempDir.h"
 
 namespace rl {
@@ -38,14 +39,7 @@ constexpr const char* kRack = R"({"name": "Rack", "children": [
     {"template": "templates/Barrel", "name": "B2", "position": [2, 0, 0],
      "overrides": {"InstanceProbe": {"radius": 6}, "Cap": {"position": [0, 3, 0], "BoxCollider": {"size": [2, 2, 2]}}}}]})";
 
-std::string ErrorOf(Resources& res, const std::string& path) {
-    try {
-        res.LoadTemplate(path);
-    } catch (const LoadError& e) {
-        return e.what();
-    }
-    return "";
-}
+using rl::test::ErrorOf;
 
 InstanceProbe* ProbeAt(GameObject* root, const std::string& path) {
     Transform* t = root->transform().Find(path);

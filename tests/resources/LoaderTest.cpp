@@ -5,20 +5,12 @@
 
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "resources/LoadErrorOf.h"
 #include "support/TempDir.h"
 
 using namespace rl;
 
-namespace {
-std::string ErrorOf(Resources& res, const std::string& path) {
-    try {
-        res.LoadTemplate(path);
-    } catch (const LoadError& e) {
-        return e.what();
-    }
-    return "";
-}
-}  // namespace
+using rl::test::ErrorOf;
 
 TEST(Loader, RefusesBadFilesWithOneLine) {
     struct Case {
