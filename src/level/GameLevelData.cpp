@@ -7,6 +7,7 @@
 #include "level/Copter.h"
 #include "level/EnemyPoint.h"
 #include "platform/random/Random.h"
+#include "platform/resources/LoadError.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Template.h"
 #include "platform/resources/TypeRegistry.h"
@@ -277,7 +278,14 @@ RL_REGISTER_COMPONENT(GameLevelData) {
         .Field("playerCar", &GameLevelData::playerCar).Optional()
         .Field("theme", &GameLevelData::theme)
         .Rule([](GameLevelData& l, LoadContext& ctx) {
-            if (!l.theme.empty() && ctx.resources) ctx.resources->Resolve("themes/" + l.theme, ".json", ctx.Where());
+            if (l.theme.empty() || !ctx.resources) return;
+            // Refused through the context, so that the line names the level's file like every other.
+            try {
+                ctx.resources->Resolve("themes/" + l.theme, ".json", "");
+            } catch (const LoadError&) {
+                ctx.field = "theme";
+                ctx.Fail("names no theme file (themes/" + l.theme + ".json)");
+            }
         })
         .Op("ActiveNextWave", &GameLevelData::ActiveNextWave)
         .Op("ActiveEnemies", &GameLevelData::ActiveEnemies)
