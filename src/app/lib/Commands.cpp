@@ -7,12 +7,12 @@
 #include <iostream>
 
 #include "app/lib/GameRunner.h"
+#include "app/lib/LevelReport.h"
 #include "app/lib/bot/RunAutoplay.h"
 #include "content/ContentFiles.h"
 #include "flow/GameManager.h"
 #include "level/GameLevelData.h"
 #include "platform/log/Log.h"
-#include "platform/nav/NavWorld.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 
@@ -133,7 +133,14 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
                 for (const auto& c : t->root.components) level = level || c.type->name == "GameLevelData";
             }
             // Loading a level builds its navigation mesh; a level that cannot have one is refused.
-            if (level) NavWorld::RequireNavMesh(resources, *t);
+            // On that mesh the report finds the enemy points soldiers cannot use: each one a fault.
+            if (level) {
+                LevelReport report = LevelReport::Of(resources, *t);
+                std::printf("%s: %s\n", report.file.c_str(), report.Summary().c_str());
+                std::fflush(stdout);
+                for (const std::string& f : report.faults) WriteErrorLine(LoadError::Format(report.file, "", f));
+                faults += static_cast<int>(report.faults.size());
+            }
         } catch (const LoadError& e) {
             WriteErrorLine(e.what());
             ++faults;

@@ -143,14 +143,16 @@ bool NavWorld::BuildNavMesh() {
     return false;
 }
 
-bool NavWorld::BuildNavMesh(std::string& error) {
+bool NavWorld::BuildNavMesh(std::string& error) { return BuildNavMesh(CollectGeometry(scene_), error); }
+
+bool NavWorld::BuildNavMesh(const NavGeometry& geometry, std::string& error) {
     fullReported_ = false;
     // The old crowd goes first: its agents are re-added to the new one below.
     for (NavAgent* a : agents_) a->crowdIndex_ = -1;
     inCrowd_ = 0;
     detour_.reset();
 
-    NavMeshPtr mesh = NavMeshBuilder::Build(CollectGeometry(scene_), settings_, error);
+    NavMeshPtr mesh = NavMeshBuilder::Build(geometry, settings_, error);
     // After a failure agents wait for the next explicit build rather than retrying every frame.
     lazyBuildFailed_ = true;
     if (!mesh) return false;

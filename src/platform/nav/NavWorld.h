@@ -29,6 +29,8 @@ public:
     bool BuildNavMesh();
     // The same without the log: on failure the reason is in `error`.
     bool BuildNavMesh(std::string& error);
+    // The same from given geometry (a level built hidden, which the scene's sources do not show).
+    bool BuildNavMesh(const NavGeometry& geometry, std::string& error);
     bool hasNavMesh() const;
 
     // The point of the mesh nearest `position`, if one is within `maxDistance`.
