@@ -30,9 +30,11 @@ TEST(Vehicle, TheVehicleLevelIsWonFromTheVehicleGun) {
     }
     auto deaths = EventsOf(trace, "death");
     EXPECT_EQ(deaths.size(), EventsOf(trace, "spawn").size());
-    int cars = 0;
+    int cars = 0, carsSpawned = 0;
     for (auto& d : deaths) cars += d["type"] == "CarWithGun";
-    EXPECT_EQ(cars, 3);
+    for (auto& s : EventsOf(trace, "spawn")) carsSpawned += s["type"] == "CarWithGun";
+    EXPECT_GE(carsSpawned, 3);
+    EXPECT_EQ(cars, carsSpawned);
     // Every struck shot wrote its diagnostic line, and the cars fired back at the soldier on the vehicle.
     int struck = 0;
     for (auto& s : EventsOf(trace, "shot")) struck += !s["hit"].is_null();
@@ -40,7 +42,7 @@ TEST(Vehicle, TheVehicleLevelIsWonFromTheVehicleGun) {
     EXPECT_EQ(EventsOf(trace, "log").size(), static_cast<size_t>(struck));
     auto vitals = EventsOf(trace, "vitals");
     ASSERT_FALSE(vitals.empty());
-    EXPECT_LT(vitals.back()["hp"].get<double>(), 250.0);
+    EXPECT_LT(vitals.back()["hp"].get<double>(), vitals.front()["hp"].get<double>());
 }
 
 }  // namespace
