@@ -73,6 +73,19 @@ TEST(LevelReport, PointsSoldiersCannotUseAreFaultsNamingFileAndPoint) {
     }
 }
 
+TEST(LevelReport, AHelicopterDropOffTheFloorIsOneFault) {
+    // The bundled helicopter level with the helicopter stopping beyond the end of the floor.
+    std::ifstream in(std::string(RIDGELINE_SOURCE_RESOURCES) + "/levels/Level6.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    for (auto& child : level["children"])
+        if (child.value("name", "") == "Heli") child["overrides"]["StopPos"]["position"] = {2, 12, 80};
+    rl::test::TempDir dir;
+    auto file = dir.Write("Drop.json", level.dump(1));
+    ProgramResult r = RunProgram({"check", file.string(), "--resources", RIDGELINE_SOURCE_RESOURCES});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, file.string() + ": the helicopter's drop under Heli/StopPos at (2, 0, 80) is off the navigation mesh\n");
+}
+
 TEST(LevelReport, BundledLevelsAreCleanAndEachReported) {
     ProgramResult r = RunProgram({"check", std::string(RIDGELINE_SOURCE_RESOURCES) + "/levels", "--resources", RIDGELINE_SOURCE_RESOURCES});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -67,11 +67,22 @@ LevelReport LevelReport::Of(Resources& resources, const Template& level) {
         Vec3 out;
         return nav.SamplePosition(p, kOnMesh, out);
     };
-    // Riders slide down the rope to the ground under the helicopter's stop.
+    // Riders slide down the rope to the ground under the helicopter's stop: one place for every
+    // drop of the level, checked once.
     const Transform* drop = nullptr;
+    bool dropOnMesh = false;
     if (data->copters)
         if (auto* copter = data->copters->gameObject().GetComponent<Copter>())
             if (copter->copStopPos) drop = copter->copStopPos.Get();
+    const Vec3 dropAt = drop ? Vec3{drop->position().x, 0, drop->position().z} : Vec3{};
+    if (drop) {
+        dropOnMesh = onMesh(dropAt);
+        bool riders = false;
+        for (const auto& segment : data->levelSegmentList)
+            for (const auto& wave : segment.enemyWaves)
+                for (const auto& model : wave->enemyModelList) riders = riders || model.enemyType == EnemyBase::ENEMY_TYPE::SodierFromCop;
+        if (riders && !dropOnMesh) fault("the helicopter's drop under", drop->gameObject(), dropAt, "is off the navigation mesh");
+    }
 
     for (const auto& segment : data->levelSegmentList)
         for (const auto& waveRef : segment.enemyWaves) {
@@ -85,10 +96,7 @@ LevelReport LevelReport::Of(Resources& resources, const Template& level) {
                 ++r.enemies[EnemyTypeName(model.enemyType)];
                 if (model.enemyType == EnemyBase::ENEMY_TYPE::SodierFromCop && drop) {
                     walkers = true;
-                    const Vec3 s = drop->position();
-                    const Vec3 p{s.x, 0, s.z};
-                    if (!onMesh(p)) fault("the helicopter's drop under", drop->gameObject(), p, "is off the navigation mesh");
-                    else starts.emplace_back(&drop->gameObject(), p);
+                    if (dropOnMesh) starts.emplace_back(&drop->gameObject(), dropAt);
                 } else if (Walks(model) && i < wave.enemyGenPoint.size()) {
                     walkers = true;
                     const Transform& spawn = *wave.enemyGenPoint[i];
