@@ -68,21 +68,14 @@ LevelReport LevelReport::Of(Resources& resources, const Template& level) {
         return nav.SamplePosition(p, kOnMesh, out);
     };
     // Riders slide down the rope to the ground under the helicopter's stop: one place for every
-    // drop of the level, checked once.
+    // drop of the level, reported once.
     const Transform* drop = nullptr;
-    bool dropOnMesh = false;
     if (data->copters)
         if (auto* copter = data->copters->gameObject().GetComponent<Copter>())
             if (copter->copStopPos) drop = copter->copStopPos.Get();
     const Vec3 dropAt = drop ? Vec3{drop->position().x, 0, drop->position().z} : Vec3{};
-    if (drop) {
-        dropOnMesh = onMesh(dropAt);
-        bool riders = false;
-        for (const auto& segment : data->levelSegmentList)
-            for (const auto& wave : segment.enemyWaves)
-                for (const auto& model : wave->enemyModelList) riders = riders || model.enemyType == EnemyBase::ENEMY_TYPE::SodierFromCop;
-        if (riders && !dropOnMesh) fault("the helicopter's drop under", drop->gameObject(), dropAt, "is off the navigation mesh");
-    }
+    const bool dropOnMesh = drop && onMesh(dropAt);
+    bool dropReported = false;
 
     for (const auto& segment : data->levelSegmentList)
         for (const auto& waveRef : segment.enemyWaves) {
@@ -96,7 +89,12 @@ LevelReport LevelReport::Of(Resources& resources, const Template& level) {
                 ++r.enemies[EnemyTypeName(model.enemyType)];
                 if (model.enemyType == EnemyBase::ENEMY_TYPE::SodierFromCop && drop) {
                     walkers = true;
-                    if (dropOnMesh) starts.emplace_back(&drop->gameObject(), dropAt);
+                    if (dropOnMesh) {
+                        starts.emplace_back(&drop->gameObject(), dropAt);
+                    } else if (!dropReported) {
+                        fault("the helicopter's drop under", drop->gameObject(), dropAt, "is off the navigation mesh");
+                        dropReported = true;
+                    }
                 } else if (Walks(model) && i < wave.enemyGenPoint.size()) {
                     walkers = true;
                     const Transform& spawn = *wave.enemyGenPoint[i];
