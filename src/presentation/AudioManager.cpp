@@ -29,11 +29,14 @@ Ref<AudioManager> AudioManager::instance;
 int AudioManager::FootfallsBetween(float before, float now, float clipLength, const std::vector<float>& footfalls) {
     if (!(clipLength > 0) || !(now > before)) return 0;
     // Count the landings at or below each end over all loops; the difference is what lies between.
+    // A landing within kSlack of a frame's time counts as reached: the clip's time is a sum of
+    // frame times, a little off a landing that falls on a frame.
+    constexpr double kSlack = 1e-4;
     auto upTo = [&](float t) {
-        double loops = std::floor(static_cast<double>(t) / clipLength);
+        double loops = std::floor((static_cast<double>(t) + kSlack) / clipLength);
         double into = static_cast<double>(t) - loops * clipLength;
         int n = 0;
-        for (float f : footfalls) n += static_cast<double>(f) * clipLength <= into + 1e-6 ? 1 : 0;
+        for (float f : footfalls) n += static_cast<double>(f) * clipLength <= into + kSlack ? 1 : 0;
         return loops * static_cast<double>(footfalls.size()) + n;
     };
     return static_cast<int>(std::lround(upTo(now) - upTo(before)));
@@ -101,7 +104,7 @@ void AudioManager::PlaySteps(Animator& animator, Vec3 at, float volume, float dt
     float length = clip->duration();
     float now = animator.stateTime();
     // The state began this frame when less than a frame has passed in it: its first landing counts.
-    float before = now >= dt ? now - dt : -1e-4f;
+    float before = now >= dt ? now - dt : -1e-3f;
     if (FootfallsBetween(before, now, length, footfalls) > 0) PlayClipAtPoint(scene(), footstepSound, at, volume);
 }
 
