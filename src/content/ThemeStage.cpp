@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "level/GameLevelData.h"
+#include "platform/audio/ClipBank.h"
 #include "platform/log/Log.h"
 #include "platform/render/Light.h"
 #include "platform/resources/LoadError.h"
@@ -25,9 +26,13 @@ Json Read(const Resources& resources, const std::string& resourcePath, std::stri
     Json j = Json::parse(text, nullptr, false);
     if (!j.is_object()) throw LoadError(display, "", "expected a JSON object of look blocks");
     for (auto& [key, value] : j.items()) {
+        if (key == "ambient") {
+            if (!value.is_string()) throw LoadError(display, key, "expected the name of a sound recipe");
+            continue;
+        }
         bool known = key == "Sun";
         for (const char* t : kTypes) known = known || key == t;
-        if (!known) throw LoadError(display, key, "unknown block (expected Sun, Light, Sky or Terrain)");
+        if (!known) throw LoadError(display, key, "unknown block (expected Sun, Light, Sky, Terrain or ambient)");
         if (!value.is_object()) throw LoadError(display, key, "expected an object of fields");
     }
     if (j.contains("Sun")) {
@@ -57,12 +62,26 @@ void Decode(Component& c, const TypeInfo& type, const Json& block, const Resourc
 void ThemeStage::Check(const Resources& resources, const std::string& resourcePath) {
     std::string display;
     Json j = Read(resources, resourcePath, display);
+    if (j.contains("ambient")) {
+        const std::string name = j["ambient"].get<std::string>();
+        try {
+            resources.Resolve(ClipBank::Key(name), ".json", "");
+        } catch (const LoadError&) {
+            throw LoadError(display, "ambient", "names no sound recipe (" + ClipBank::Key(name).substr(0, 80) + ".json)");
+        }
+    }
     for (const char* t : kTypes) {
         if (!j.contains(t)) continue;
         const TypeInfo* type = TypeRegistry::Get().Find(t);
         auto scratch = type->Create();
         Decode(*scratch, *type, j[t], resources, display);
     }
+}
+
+std::string ThemeStage::Ambient(const Resources& resources, const std::string& theme) {
+    std::string display;
+    Json j = Read(resources, "themes/" + theme, display);
+    return j.contains("ambient") ? j["ambient"].get<std::string>() : std::string();
 }
 
 void ThemeStage::Apply(Scene& scene, const Resources& resources, const std::string& theme) {

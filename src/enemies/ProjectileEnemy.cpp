@@ -19,7 +19,9 @@ void ProjectileEnemy::Init(Vec3 initPos, Vec3 targetPos) {
 }
 
 void ProjectileEnemy::Update(float dt) {
-    transform().SetPosition(MoveTowards(transform().position(), targetPos_, speed * dt));
+    Vec3 from = transform().position();
+    transform().SetPosition(MoveTowards(from, targetPos_, speed * dt));
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->ProjectileMoved(*this, from, transform().position());
     if (Distance(transform().position(), targetPos_) <= kArrival && !finishTarget_) {
         finishTarget_ = true;
         scene().DestroyImmediate(&gameObject());

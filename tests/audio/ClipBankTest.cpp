@@ -19,7 +19,9 @@ const char* const kGameSounds[] = {
     "sounds/shot_rifle", "sounds/shot_smg",      "sounds/shot_shotgun", "sounds/shot_sniper", "sounds/shot_rocket",
     "sounds/shot_mg",    "sounds/shot_car",      "sounds/explosion",    "sounds/car_explosion", "sounds/win",
     "sounds/lose",       "sounds/supply",        "sounds/click",        "sounds/reload",      "sounds/enemy_shot",
-    "sounds/bgm",        "sounds/player_hit",    "sounds/ambient"};
+    "sounds/bgm",        "sounds/player_hit",    "sounds/ambient",      "sounds/ambient_desert", "sounds/ambient_forest",
+    "sounds/ambient_snow", "sounds/ambient_docks", "sounds/footstep",     "sounds/bullet_whiz", "sounds/bullet_crack",
+    "sounds/bullet_thud"};
 
 // How much of a sound lies in its high frequencies, roughly: the mean absolute step between samples over the mean level.
 float Brightness(const AudioClip& c) {

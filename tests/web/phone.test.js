@@ -2,7 +2,8 @@
 // 844x390 CSS pixels, device pixel ratio 3) and reads the game's trace from the console:
 //   1. fingers: tap to start, PLAY, TAP TO PLAY; a held finger stands up and fires, a second
 //      finger changes nothing, lifting drops into cover; a cancelled touch lets go too; a hidden
-//      page lets go and opens the pause menu, and RESUME goes on from cover;
+//      page lets go and opens the pause menu, and RESUME goes on from cover; the phone's back asks
+//      before quitting on the menu and opens the pause menu in the level, never leaving the page;
 //   2. the bot (?autoplay=1) wins level 1, and the store's writes reach IndexedDB;
 //   3. after a reload the game starts from the stored level and coins;
 //   4. the download's compressed size (budget 15 MB) and the first frame under 4x CPU throttling.
@@ -104,6 +105,16 @@ async function touch(cdp, type, points) {
   await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([x, y, id]) => ({x, y, id}))});
 }
 
+// The phone's back gesture: the browser goes one entry back in the page's history, as its own
+// back button does (not a script's history.back(), which a page could tell apart).
+async function back(page) {
+  const cdp = await page.target().createCDPSession();
+  const h = await cdp.send('Page.getNavigationHistory');
+  if (h.currentIndex < 1) fail('nothing to go back to: the page keeps no history entry of its own');
+  await cdp.send('Page.navigateToHistoryEntry', {entryId: h.entries[h.currentIndex - 1].id});
+  await cdp.detach();
+}
+
 async function storeSettled(page) {
   const end = Date.now() + 20000;
   for (;;) {
@@ -138,6 +149,15 @@ async function fingers(browser) {
 
   await page.touchscreen.tap(W / 2, H / 2);  // "tap to start": sound allowed from here on
   await page.waitForSelector('#start[hidden]', {timeout: 5000});
+  // The phone's back on the menu asks before quitting, and again puts the question away; the
+  // page stays.
+  const address = page.url();
+  let q = cons.events.length;
+  await back(page);
+  q = await cons.waitFor('the quit question after a back', e => e.event === 'screen' && e.name === 'quit' && e.shown === true, {from: q});
+  await back(page);
+  await cons.waitFor('the quit question gone after a second back', e => e.event === 'screen' && e.name === 'quit' && e.shown === false, {from: q});
+  if (page.url() !== address) fail('a back on the menu left the page for ' + page.url());
   // The menu's PLAY sits 20 px above the centre.
   let p = fromCentre(0, 20);
   await page.touchscreen.tap(p.x, p.y);
@@ -200,6 +220,17 @@ async function fingers(browser) {
     await page.touchscreen.tap(resume.x, resume.y);
     i = await cons.waitFor('COVER after resuming', isState('COVER'), {from: i});
   }
+
+  // The phone's back mid-level opens the pause menu; RESUME goes on; the page never goes back.
+  await sleep(300);
+  await back(page);
+  i = await cons.waitFor('the pause menu after a back', e => e.event === 'screen' && e.name === 'pause' && e.shown === true, {from: i});
+  await sleep(300);
+  const resumeAfterBack = fromCentre(0, 65);
+  await page.touchscreen.tap(resumeAfterBack.x, resumeAfterBack.y);
+  i = await cons.waitFor('the pause menu gone after RESUME', e => e.event === 'screen' && e.name === 'pause' && e.shown === false, {from: i});
+  if (page.url() !== address) fail('a back in the level left the page for ' + page.url());
+  if (cons.find(e => e.event === 'scene', main + 1) >= 0) fail('a back in the level changed the scene');
 
   const scroll = await page.evaluate(() => ({x: scrollX, y: scrollY, scale: visualViewport ? visualViewport.scale : 1}));
   if (scroll.x || scroll.y || scroll.scale !== 1) fail('the page moved: ' + JSON.stringify(scroll));
@@ -269,7 +300,7 @@ function downloadSize() {
     const t0 = Date.now();
     const f = await fingers(browser);
     console.log('web test: touch: menu, start, walk, cover, ' + f.shots + ' shots, cover; second finger ignored; ' +
-      'touchcancel lets go' + (f.hiddenChecked ? ', a hidden page opens the pause menu' : ' (hidden page not emulated here)'));
+      'touchcancel lets go; back asks to quit on the menu and pauses the level' + (f.hiddenChecked ? ', a hidden page opens the pause menu' : ' (hidden page not emulated here)'));
     const a = await autoplay(browser);
     console.log('web test: autoplay: ' + a.line + '; stored ' + JSON.stringify(a.stored) + ', kept over a reload');
     const ms = await firstFrame(browser);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/lib/GameRunner.h"
@@ -17,6 +18,7 @@
 #include "app/lib/window/LiveGame.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/web/BackGesture.h"
 #include "platform/web/IdbfsSync.h"
 #include "platform/web/PageVisibility.h"
 #include "platform/web/TouchInput.h"
@@ -62,6 +64,7 @@ struct Page {
     std::unique_ptr<rl::Renderer> renderer;
     std::unique_ptr<rl::TouchInput> touch;
     std::unique_ptr<rl::PageVisibility> visibility;
+    std::unique_ptr<rl::BackGesture> back;
     // The person's game, or the bot's run.
     std::unique_ptr<rl::GameRunner> session;
     std::unique_ptr<rl::LiveGame> live;
@@ -124,6 +127,7 @@ bool Start(Page& p) {
         p.session = std::make_unique<rl::GameRunner>(p.run);
         error = p.session->Start();
         rl::TouchInput& t = *p.touch;
+        p.back = std::make_unique<rl::BackGesture>();
         p.live = std::make_unique<rl::LiveGame>(
             *p.session, *p.renderer,
             rl::LiveGame::InputHooks{[&t](rl::Input& in) { t.Feed(in); }, [&t] { t.ReleasePointer(); },
@@ -180,6 +184,10 @@ void Frame(void* arg) {
         BotFrame(p, width, height);
         return;
     }
+    // The phone's back is the game's back key: the pause menu in a level, the quit question on the
+    // menu. Unlike the desktop's Escape it never leaves: the page stays where it is.
+    for (int n = p.back->TakePresses(); n > 0; --n)
+        if (!p.session->CallOperation("PauseMenu.Back", std::nullopt).empty()) p.session->CallOperation("play.Back", std::nullopt);
     if (!p.live->Frame(Now(), p.visible, width, height)) {
         p.session->Finish();
         Stop(p, "the game ended");
