@@ -12,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "level/GameLevelData.h"
 #include "platform/log/Log.h"
+#include "platform/nav/LevelNavMeshBake.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
@@ -134,6 +135,8 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
             }
             // Loading a level builds its navigation mesh; a level that cannot have one is refused.
             if (level) NavWorld::RequireNavMesh(resources, *t);
+            // A level's bake must be made from the level as it is now.
+            if (level && inside) LevelNavMeshBake::RequireCurrent(resources, *t);
         } catch (const LoadError& e) {
             WriteErrorLine(e.what());
             ++faults;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/math/WorldBounds.h"
+#include "platform/nav/NavMeshBake.h"
 #include "platform/resources/FieldCodec.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
@@ -119,6 +120,8 @@ void CheckPlacement(const GameObject& obj, const std::string& file, const std::s
 Resources::Resources(fs::path root) : root_(std::move(root)) {
     std::error_code ec;
     canonicalRoot_ = fs::weakly_canonical(fs::absolute(root_, ec), ec);
+    // Levels' navigation meshes baked ahead of time (scripts/bake-navmesh) save building them at load.
+    NavMeshBake::AddFolder(root_ / "navmesh");
 }
 
 std::string Resources::Display(const fs::path& file) const {
