@@ -43,7 +43,11 @@ public:
     }
     void U32(uint32_t v) { Bytes(&v, sizeof v); }
     // Floats by their bits: two inputs hash alike only when the builder sees the same numbers.
-    void F(float v) { U32(std::bit_cast<uint32_t>(v)); }
+    void F(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        U32(bits);
+    }
     void V(const Vec3& v) {
         F(v.x);
         F(v.y);
