@@ -1,6 +1,6 @@
 // Level load time: a fresh launch of the game scene with each bundled level — the scene and
-// level files read, every object built, the navigation mesh built and the first wave placed —
-// and the navigation mesh build alone.
+// level files read, every object built, the navigation mesh taken from its bake (or built) and
+// the first wave placed — and the navigation mesh alone, from its bake and built afresh.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "app/lib/GameRunner.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavMeshBake.h"
 #include "platform/nav/NavWorld.h"
 
 namespace {
@@ -31,6 +32,7 @@ void BM_LoadLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     auto dir = bench::ScratchDir("ridgeline-load-");
     std::filesystem::create_directories(dir);
+    const long long served = NavMeshBake::served();
     for (auto _ : state) {
         state.PauseTiming();
         auto runner = Launch(dir, level);
@@ -44,6 +46,10 @@ void BM_LoadLevel(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::filesystem::remove_all(dir);
+    // 1 when every load took the level's mesh from its bake, 0 when it was built.
+    state.counters["baked"] = state.iterations() ? static_cast<double>(NavMeshBake::served() - served) /
+                                                       static_cast<double>(state.iterations())
+                                                 : 0;
 }
 
 void BM_BuildLevelNavMesh(benchmark::State& state) {
@@ -63,6 +69,25 @@ void BM_BuildLevelNavMesh(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// The level's mesh built from its geometry without the bake: what a load costs when the bake is stale.
+void BM_BuildLevelNavMeshFresh(benchmark::State& state) {
+    SetLogToStdout(false);
+    const int level = static_cast<int>(state.range(0));
+    auto dir = bench::ScratchDir("ridgeline-load-");
+    std::filesystem::create_directories(dir);
+    auto runner = Launch(dir, level);
+    if (!runner->Start().empty()) {
+        state.SkipWithError("the game data does not load");
+        return;
+    }
+    const NavGeometry geometry = NavWorld::CollectGeometry(*runner->scene());
+    std::string error;
+    for (auto _ : state)
+        if (!NavMeshBuilder::BuildFresh(geometry, NavSettings{}, error)) state.SkipWithError("build failed");
+    runner.reset();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +96,9 @@ int main(int argc, char** argv) {
             ->Arg(level)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_BuildLevelNavMesh", BM_BuildLevelNavMesh)
+            ->Arg(level)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_BuildLevelNavMeshFresh", BM_BuildLevelNavMeshFresh)
             ->Arg(level)
             ->Unit(benchmark::kMillisecond);
     }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/lib/Commands.h"
+#include "app/lib/NavMeshBakeCommand.h"
 #include "app/lib/bot/RunAutoplay.h"
 #include "app/lib/window/Screenshot.h"
 #include "app/lib/window/WindowedGame.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     checkCmd->add_option("paths", checkPaths, "files or folders")->required();
     checkCmd->add_option("--resources", common.resources, "resources folder");
 
+    CLI::App* bakeCmd = app.add_subcommand("bake-navmesh", "write the navigation mesh of every level into navmesh/");
+    bakeCmd->add_option("--resources", common.resources, "resources folder");
+
     // play: the bot plays bundled levels through the game's own input and screens.
     bool playHeadless = false, playAutoplay = false;
     int playLevel = 0, playLevels = 1;
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
         return rl::RunAutoplay(play, stdout);
     }
     if (*checkCmd) return rl::RunCheckCommand(common, checkPaths);
+    if (*bakeCmd) return rl::RunBakeNavMeshCommand(common, stdout);
     if (*shotCmd) {
         if (!rl::ParseSize(shotSize, shot.width, shot.height)) {
             rl::LogError("--size: expected WxH, got " + rl::Quoted(shotSize));

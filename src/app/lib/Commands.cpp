@@ -13,6 +13,7 @@
 #include "flow/GameManager.h"
 #include "level/GameLevelData.h"
 #include "platform/log/Log.h"
+#include "platform/nav/LevelNavMeshBake.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/TypeRegistry.h"
 
@@ -141,6 +142,8 @@ int RunCheckCommand(const CommonOptions& common, const std::vector<std::string>&
                 for (const std::string& f : report.faults) WriteErrorLine(LoadError::Format(report.file, "", f));
                 faults += static_cast<int>(report.faults.size());
             }
+            // A level's bake must be made from the level as it is now.
+            if (level && inside) LevelNavMeshBake::RequireCurrent(resources, *t);
         } catch (const LoadError& e) {
             WriteErrorLine(e.what());
             ++faults;

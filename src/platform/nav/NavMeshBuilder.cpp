@@ -10,6 +10,8 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include "platform/nav/NavMeshBake.h"
+
 namespace rl {
 
 void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
@@ -188,6 +190,14 @@ void CutFootprint(rcContext* ctx, rcCompactHeightfield& chf, const std::vector<V
 }  // namespace
 
 NavMeshPtr NavMeshBuilder::Build(const NavGeometry& geo, const NavSettings& s, std::string& error) {
+    if (NavMeshPtr baked = NavMeshBake::Find(NavMeshBake::InputHash(geo, s))) {
+        error.clear();
+        return baked;
+    }
+    return BuildFresh(geo, s, error);
+}
+
+NavMeshPtr NavMeshBuilder::BuildFresh(const NavGeometry& geo, const NavSettings& s, std::string& error) {
     error.clear();
     // Agent sizes in cells become ints: keep them to what a grid can hold.
     auto cells = [](float v, float cell) { return v / cell; };

@@ -52,7 +52,10 @@ public:
     // Boxes are filled solid; mesh triangles are floor where their slope allows, whichever way
     // they wind. An obstacle's cut is its convex footprint on the ground (tops included, so no
     // islands form on crates), widened by the agent radius. Null on failure, with the reason in `error`.
+    // A bake made from the same input (NavMeshBake) is served instead of building, as it is the same mesh.
     static NavMeshPtr Build(const NavGeometry& geometry, const NavSettings& settings, std::string& error);
+    // The same, always building (what a bake is made from).
+    static NavMeshPtr BuildFresh(const NavGeometry& geometry, const NavSettings& settings, std::string& error);
 };
 
 }  // namespace rl

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/math/WorldBounds.h"
+#include "platform/nav/NavMeshBake.h"
 #include "platform/resources/FieldCodec.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
@@ -57,6 +58,83 @@ struct FaultLocator : nlohmann::json_sax<Json> {
         at = position;
         return false;
     }
+};
+
+// Builds the document from the parser's events, as nlohmann's own builder does, and refuses a key
+// said twice in one object: nlohmann keeps the last of two equal keys, so the first would be
+// silently lost (a second "components" would even hide an unknown type). Cheaper than a parse
+// with a callback, which is called for every value and keeps a set of keys beside the document.
+class DomBuilder : public nlohmann::json_sax<Json> {
+public:
+    static Json Parse(std::string_view text, const std::string& file) {
+        Json root;
+        DomBuilder b(root, file);
+        Json::sax_parse(text.begin(), text.end(), &b);
+        return root;
+    }
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool v) override { return Put(v); }
+    bool number_integer(number_integer_t v) override { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+    bool string(string_t& v) override { return Put(std::move(v)); }
+    bool binary(binary_t& v) override { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        stack_.push_back(Slot(Json::object()));
+        return true;
+    }
+    bool key(string_t& k) override {
+        auto [it, added] = stack_.back()->get_ref<Json::object_t&>().emplace(k, nullptr);
+        if (!added) throw LoadError(file_, "", "key \"" + k.substr(0, 60) + "\" appears twice in one object");
+        slot_ = &it->second;
+        return true;
+    }
+    bool end_object() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        stack_.push_back(Slot(Json::array()));
+        return true;
+    }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        // Rethrown as its own type (parse_error with its byte, out_of_range for huge numbers).
+        if (auto* p = dynamic_cast<const Json::parse_error*>(&e)) throw *p;
+        if (auto* o = dynamic_cast<const Json::out_of_range*>(&e)) throw *o;
+        throw LoadError(file_, "", std::string("not valid JSON: ") + e.what());
+    }
+
+private:
+    DomBuilder(Json& root, const std::string& file) : root_(root), file_(file) {}
+
+    // Where the next value goes: the root, the end of the open array, or the slot of the last key.
+    Json* Slot(Json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& top = *stack_.back();
+        if (top.is_array()) {
+            top.get_ref<Json::array_t&>().push_back(std::move(v));
+            return &top.get_ref<Json::array_t&>().back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+    bool Put(Json&& v) {
+        Slot(std::move(v));
+        return true;
+    }
+
+    Json& root_;
+    const std::string& file_;
+    std::vector<Json*> stack_;  // the open objects and arrays, outermost first
+    Json* slot_ = nullptr;
 };
 
 std::string LineCol(std::string_view text, size_t byte) {
@@ -119,6 +197,8 @@ void CheckPlacement(const GameObject& obj, const std::string& file, const std::s
 Resources::Resources(fs::path root) : root_(std::move(root)) {
     std::error_code ec;
     canonicalRoot_ = fs::weakly_canonical(fs::absolute(root_, ec), ec);
+    // Levels' navigation meshes baked ahead of time (scripts/bake-navmesh) save building them at load.
+    NavMeshBake::AddFolder(root_ / "navmesh");
 }
 
 std::string Resources::Display(const fs::path& file) const {
@@ -154,22 +234,8 @@ Json Resources::ParseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
     if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos)
         throw LoadError(file, LineCol(text, at), "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
-    // nlohmann keeps the last of two equal keys; a data file saying a thing twice is refused, since
-    // the first one would be silently lost (a second "components" would even hide an unknown type).
-    std::vector<std::set<std::string, std::less<>>> keys;
-    auto refuseDuplicates = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            keys.pop_back();
-        } else if (event == Json::parse_event_t::key && !keys.empty()) {
-            const auto& k = parsed.get_ref<const std::string&>();
-            if (!keys.back().insert(k).second) throw LoadError(file, "", "key \"" + k.substr(0, 60) + "\" appears twice in one object");
-        }
-        return true;
-    };
     try {
-        return Json::parse(text.begin(), text.end(), refuseDuplicates);
+        return DomBuilder::Parse(text, file);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         // Keep nlohmann's reason, drop its prefix; place it by line and column.

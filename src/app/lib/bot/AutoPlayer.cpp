@@ -110,18 +110,34 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
 // worth the shot once two or more living soldiers stand within the blast radius of a visible barrel.
 std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(Scene& scene,
                                                        const std::function<std::optional<Vec2>(Transform&)>& seen) const {
-    std::vector<Explorer*> barrels;
-    scene.FindObjectsOfType(barrels);
     std::vector<EnemyHealth*> soldiers;
-    scene.FindObjectsOfType(soldiers);
+    for (Component* c : scene.ComponentsOfType<EnemyHealth>())
+        if (auto* e = static_cast<EnemyHealth*>(c); !e->dead && e->isActiveAndEnabled()) soldiers.push_back(e);
+    auto near = [&](const Explorer& b) {
+        const Vec3 at = b.transform().position();
+        int count = 0;
+        for (EnemyHealth* e : soldiers)
+            if ((e->transform().position() - at).Length() < Explorer::kBlastRadius) ++count;
+        return count;
+    };
+    auto worth = [&](const Explorer& b) { return !b.dead && b.isActiveAndEnabled() && near(b) > 1; };
+    // The scene's list of barrels spares walking the whole scene every frame. That walk's order
+    // decides between barrels with as many soldiers around them, so it is taken only when more
+    // than one barrel is worth the shot.
+    std::vector<Explorer*> barrels;
+    for (Component* c : scene.ComponentsOfType<Explorer>())
+        if (auto* b = static_cast<Explorer*>(c); worth(*b)) barrels.push_back(b);
+    if (barrels.size() > 1) {
+        std::vector<Explorer*> all;
+        scene.FindObjectsOfType(all);
+        barrels.clear();
+        for (Explorer* b : all)
+            if (worth(*b)) barrels.push_back(b);
+    }
     std::optional<Seen> best;
     int bestCount = 1;
     for (Explorer* b : barrels) {
-        if (b->dead || !b->isActiveAndEnabled()) continue;
-        const Vec3 at = b->transform().position();
-        int count = 0;
-        for (EnemyHealth* e : soldiers)
-            if (!e->dead && e->isActiveAndEnabled() && (e->transform().position() - at).Length() < Explorer::kBlastRadius) ++count;
+        const int count = near(*b);
         if (count <= bestCount) continue;
         if (auto s = seen(b->transform())) {
             best = Seen{*s, &b->transform()};
