@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
 namespace rl {
@@ -19,7 +20,8 @@ RL_REGISTER_COMPONENT(SkinnedParts) {
         .Field("castShadow", &SkinnedParts::castShadow)
         .Field("model", &SkinnedParts::model)
         .Field("heldModel", &SkinnedParts::heldModel)
-        .Field("crosshairClearance", &SkinnedParts::crosshairClearance);
+        .Field("crosshairClearance", &SkinnedParts::crosshairClearance)
+        .Field("dropStates", &SkinnedParts::dropStates);
 }
 
 std::string_view SkinnedParts::ModelFor(std::string_view bone) const {
@@ -57,7 +59,7 @@ float SkinnedParts::CrosshairFade(const BoneBox& part, std::string_view bone, co
     float dx = std::max({x0, -x1, 0.0f}), dy = std::max({y0, -y1, 0.0f});
     float t = std::clamp((std::sqrt(dx * dx + dy * dy) - crosshairClearance) / (0.5f * crosshairClearance), 0.0f, 1.0f);
     // Thinned, never hidden: he stays in the picture while what he stands in front of shows through.
-    constexpr float kThinnest = 0.2f;
+    constexpr float kThinnest = 0.15f;
     return kThinnest + (1 - kThinnest) * t * t * (3 - 2 * t);
 }
 
@@ -79,12 +81,41 @@ void SkinnedParts::PoseBoxes(const Animator& animator, const Transform& at, std:
     Mat4 root = Mat4::TRS(at.position(), at.rotation(), at.lossyScale());
     out.clear();
     const auto& parts = skeleton.parts();
+    const auto* look = animator.gameObject().GetComponent<SkinnedParts>();
+    bool dropping = look && std::find(look->dropStates.begin(), look->dropStates.end(), animator.currentState()) != look->dropStates.end();
     for (size_t i = 0; i < parts.size() && i < model.size(); ++i) {
-        const PartPose& p = model[i];
+        PartPose p = model[i];
+        if (dropping) look->Dropped(parts[i].name, animator.normalizedTime(), p);
         Vec3 centre = p.offset + p.rotation * parts[i].boxCenter;
         out.push_back({root * Mat4::TRS(centre, p.rotation, parts[i].boxSize), root * Mat4::TRS(p.offset, p.rotation, {1, 1, 1}),
                        static_cast<int>(i)});
     }
+}
+
+void SkinnedParts::Dropped(std::string_view bone, float progress, PartPose& pose) const {
+    const Model* held = heldModel.empty() ? nullptr : ModelLibrary::Find(heldModel);
+    const MeshData* mesh = held ? held->Find(bone) : nullptr;
+    if (!mesh || mesh->vertices.empty()) return;
+    // At rest the piece lies on its side on the ground (the object's y = 0) under where the hand
+    // is, its length (-y) turned the way it pointed: its +x axis up, lifted by its half-width.
+    const Vec3 up{0, 1, 0};
+    Vec3 along = pose.rotation * Vec3{0, -1, 0};
+    along.y = 0;
+    if (along.SqrLength() < 1e-4f) along = {0, 0, 1};
+    along = along.Normalized();
+    float lowest = 0;
+    for (const MeshVertex& v : mesh->vertices) lowest = std::min(lowest, v.position.x);
+    Quat rest = Quat::LookRotation(Cross(up, along * -1), along * -1);
+    Vec3 ground{pose.offset.x, -lowest, pose.offset.z};
+    // It leaves the hand slowly and lands as the body does.
+    float t = std::clamp(progress, 0.0f, 1.0f);
+    float s = t * t * (3 - 2 * t);
+    pose.offset = Lerp(pose.offset, ground, s);
+    pose.rotation = Quat::Slerp(pose.rotation, rest, s);
+    // The hand may swing it down through the ground on the way: it stays on top.
+    float bottom = 0;
+    for (const MeshVertex& v : mesh->vertices) bottom = std::min(bottom, pose.offset.y + (pose.rotation * v.position).y);
+    pose.offset.y -= bottom;
 }
 
 }  // namespace rl

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/Skeleton.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/Mat4.h"
 #include "platform/render/Material.h"
@@ -28,9 +29,12 @@ public:
     // holds, swapped while he plays without a model for every combination.
     std::string heldModel;
     // Keeps the screen round its centre (where the aim is) clear of this character: a part whose
-    // outline comes within this radius, as a fraction of the screen's height, is drawn at a fifth
-    // of its opacity, and turns whole again over half as much beyond it. 0: always drawn whole.
+    // outline comes within this radius, as a fraction of the screen's height, is drawn at 15% of
+    // its opacity, and turns whole again over half as much beyond it. 0: always drawn whole.
     float crosshairClearance = 0;
+    // Animator states (deaths) in which the parts heldModel dresses fall from the hand: over the
+    // clip they move from the bone to a rest on the ground below it.
+    std::vector<std::string> dropStates;
 
     // Tint multiplied into every part's colour, emission added while "_EMISSION" is on.
     Material& material() { return material_; }
@@ -47,15 +51,19 @@ public:
         Mat4 joint;  // the part's own frame (origin at its joint) -> world
         int index;   // skeleton part
     };
-    // World transform of every part's box for the animator's current pose. An object whose
-    // Animator has a rig and no SkinnedParts is drawn the same way in the default colours.
+    // World transform of every part's box for the animator's current pose, held parts dropped
+    // in a drop state of the object's SkinnedParts. An object whose Animator has a rig and no
+    // SkinnedParts is drawn the same way in the default colours.
     static void PoseBoxes(const Animator& animator, const Transform& at, std::vector<BoneBox>& out);
 
-    // Opacity (0.2 thinnest .. 1 whole) of `part`, dressed in ModelFor(bone)'s mesh or drawn as its
+    // Opacity (0.15 thinnest .. 1 whole) of `part`, dressed in ModelFor(bone)'s mesh or drawn as its
     // box, seen through `viewProj` on a screen `aspect` wide per unit of height.
     float CrosshairFade(const BoneBox& part, std::string_view bone, const Mat4& viewProj, float aspect) const;
 
 private:
+    // Moves `pose` (a part's pose in the object's space) `progress` (0..1) of the way from the hand
+    // to its rest on the ground, when heldModel dresses `bone`.
+    void Dropped(std::string_view bone, float progress, PartPose& pose) const;
     Material material_;
 };
 
