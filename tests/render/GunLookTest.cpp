@@ -10,6 +10,7 @@
 #include "content/GunIcons.h"
 #include "content/GunModels.h"
 #include "enemies/FightFixture.h"
+#include "render/DressedSoldier.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -95,14 +96,9 @@ protected:
     // Gun `g` in the hand of a standing rig, seen side on from far away against white.
     Mask SideView(int g) {
         scene = std::make_unique<Scene>(services, "gun");
-        GameObject* s = scene->CreateObject("Soldier");
-        auto* a = s->AddComponent<Animator>();
-        a->rig = {"rigs/soldier", SoldierRig()};
-        a->defaultState = "stand";
-        auto* look = s->AddComponent<SkinnedParts>();
-        look->model = "test-bare-rig";
-        look->heldModel = std::string(GunModels::kGuns[static_cast<size_t>(g)]);
-        look->castShadow = false;
+        SkinnedParts* look = DressedSoldier(*scene, "stand", "test-bare-rig", std::string(GunModels::kGuns[static_cast<size_t>(g)]));
+        GameObject* s = &look->gameObject();
+        auto* a = s->GetComponent<Animator>();
         scene->WakeSubtree(*s);
         std::vector<SkinnedParts::BoneBox> parts;
         SkinnedParts::PoseBoxes(*a, s->transform(), parts);

@@ -9,6 +9,7 @@
 #include "anim/SoldierRig.h"
 #include "content/GunModels.h"
 #include "enemies/FightFixture.h"
+#include "render/DressedSoldier.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -44,14 +45,8 @@ protected:
         auto* w = wall->AddComponent<MeshRenderer>();
         w->size = {20, 6, 0.5f};
         w->material().color = {0.9f, 0.2f, 0.15f, 1};
-        soldier = scene->CreateObject("Player");
-        auto* a = soldier->AddComponent<Animator>();
-        a->rig = {"rigs/soldier", SoldierRig()};
-        a->defaultState = pose;
-        look = soldier->AddComponent<SkinnedParts>();
-        look->model = "soldier-player";
-        look->heldModel = "gun-rifle";
-        look->castShadow = false;
+        look = DressedSoldier(*scene, pose, "soldier-player", "gun-rifle");
+        soldier = &look->gameObject();
         for (GameObject* o : {cam, sun, wall, soldier}) scene->WakeSubtree(*o);
     }
 
@@ -150,16 +145,12 @@ TEST(GunInHand, FallsWithTheSoldierThroughEveryDeathClip) {
     for (const char* clip : {"die", "die01", "die02", "die03"}) {
         for (int g = 0; g < static_cast<int>(GunModels::kGuns.size()); ++g) {
             Scene scene;
-            GameObject* s = scene.CreateObject("Soldier");
+            SkinnedParts* look = DressedSoldier(scene, "shoot", "soldier-player", std::string(GunModels::kGuns[static_cast<size_t>(g)]));
+            look->dropStates = {"die", "die01", "die02", "die03"};
+            GameObject* s = &look->gameObject();
             s->transform().SetPosition({2, 0.5f, -1});  // standing on a step: his ground is 0.5
             s->transform().SetEulerAngles({0, 70, 0});
-            auto* a = s->AddComponent<Animator>();
-            a->rig = {"rigs/soldier", SoldierRig()};
-            a->defaultState = "shoot";
-            auto* look = s->AddComponent<SkinnedParts>();
-            look->model = "soldier-player";
-            look->heldModel = std::string(GunModels::kGuns[static_cast<size_t>(g)]);
-            look->dropStates = {"die", "die01", "die02", "die03"};
+            auto* a = s->GetComponent<Animator>();
             scene.WakeSubtree(*s);
             auto [aimLo, aimHi] = GunHeights(*a, s->transform(), g);
             EXPECT_GT(aimLo, 1.5f) << clip << " gun " << g << ": aimed at shoulder height";
