@@ -19,6 +19,8 @@
 #include "platform/render/SpriteLibrary.h"
 #include "platform/ui/Image.h"
 #include "render/RenderFixture.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopMenu.h"
 #include "ui/GameMenu.h"
 #include "ui/UIManager.h"
 
@@ -153,6 +155,47 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
 
 constexpr int kCell = 124;  // the interface atlas paints every sprite this size
 
+// Which gun's icon an image shows as drawn in `frame` (-1 for none): the sprite that, stretched
+// over the image's rectangle as the atlas cell is, best matches the drawn pixels. Thin barrels
+// fall between screen pixels, so coverage is matched against brightness, not outline against
+// outline; `match` receives the winner's correlation.
+int GunShown(const Frame& frame, const Image& icon, double& match) {
+    Rect r = icon.ScreenRect(frame.width, frame.height);
+    int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y), sw = static_cast<int>(r.width), sh = static_cast<int>(r.height);
+    if (sw < 20 || sh < 10) return -1;
+    std::vector<double> drawn;
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) drawn.push_back(frame.At(x0 + x, y0 + y).Brightness());
+    if (*std::max_element(drawn.begin(), drawn.end()) - *std::min_element(drawn.begin(), drawn.end()) < 150) return -1;
+    int best = -1;
+    match = -2;
+    for (int g = 0; g < kGunCount; ++g) {
+        std::vector<uint8_t> cover;
+        SpriteLibrary::Paint(GunIcons::Name(g), kCell, cover);
+        std::vector<double> sprite;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x) {
+                int col = (2 * x + 1) * kCell / (2 * sw), row = kCell - 1 - (2 * y + 1) * kCell / (2 * sh);
+                sprite.push_back(cover[static_cast<size_t>(row * kCell + col)]);
+            }
+        double c = Correlation(drawn, sprite);
+        if (c > match) match = c, best = g;
+    }
+    return best;
+}
+
+// The game's screen as the player sees it, the opening curtain (still down this early) lifted.
+Frame DrawGame(Renderer& renderer, Scene& game) {
+    if (Transform* curtain = game.FindByName("Game")->transform().Find("UI/Opening")) curtain->gameObject().SetActive(false);
+    int w = game.services().screenWidth, h = game.services().screenHeight;
+    RenderTarget screen;
+    std::string error;
+    EXPECT_TRUE(screen.Create(w, h, error)) << error;
+    screen.Bind();
+    renderer.Render(game, w, h);
+    return {w, h, screen.ReadPixels()};
+}
+
 // The weapon bar as drawn at a stop: every slot's pixels are the icon of the gun stored in it.
 TEST_F(GunLookTest, EverySlotShowsItsOwnGunsIcon) {
     FightFixture f;
@@ -160,51 +203,36 @@ TEST_F(GunLookTest, EverySlotShowsItsOwnGunsIcon) {
     f.StartLevel({}, {}, "1 call GameManager.TapToPlay\n");
     f.Run(10);
     ASSERT_EQ(f.game().currentGameState, GameManager::GAME_STATE::COVER);
-    Scene& game = f.scene();
-    // The opening curtain still covers the screen this early; the bar is what is looked at.
-    Transform* curtain = game.FindByName("Game")->transform().Find("UI/Opening");
-    ASSERT_NE(curtain, nullptr);
-    curtain->gameObject().SetActive(false);
-    int w = game.services().screenWidth, h = game.services().screenHeight;
-    RenderTarget screen;
-    std::string error;
-    ASSERT_TRUE(screen.Create(w, h, error)) << error;
-    screen.Bind();
-    renderer.Render(game, w, h);
-    Frame frame{w, h, screen.ReadPixels()};
-
+    Frame frame = DrawGame(renderer, f.scene());
     const int stored[] = {4, 2, 5, 0};  // the bar lists the equipped guns in order, gun 0 last
     auto& slots = f.game().uiManager->gameMenu->weaponSlotList;
     ASSERT_EQ(slots.size(), 4u);
     for (size_t i = 0; i < slots.size(); ++i) {
-        Rect r = slots[i].icon->ScreenRect(w, h);
-        int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y), sw = static_cast<int>(r.width), sh = static_cast<int>(r.height);
-        ASSERT_GT(sw, 20);
-        std::vector<double> drawn;
-        for (int y = 0; y < sh; ++y)
-            for (int x = 0; x < sw; ++x) drawn.push_back(frame.At(x0 + x, y0 + y).Brightness());
-        double lo = *std::min_element(drawn.begin(), drawn.end()), hi = *std::max_element(drawn.begin(), drawn.end());
-        ASSERT_GT(hi - lo, 150) << "slot " << i << " shows no icon";
-        // How well each sprite, stretched over the icon's rectangle as the atlas cell is, matches
-        // the drawn pixels: thin barrels fall between screen pixels, so coverage against
-        // brightness, not outline against outline.
-        int best = -1;
-        double bestR = -2, ownR = 0;
-        for (int g = 0; g < kGunCount; ++g) {
-            std::vector<uint8_t> cover;
-            ASSERT_TRUE(SpriteLibrary::Paint(GunIcons::Name(g), kCell, cover));
-            std::vector<double> sprite;
-            for (int y = 0; y < sh; ++y)
-                for (int x = 0; x < sw; ++x) {
-                    int col = (2 * x + 1) * kCell / (2 * sw), row = kCell - 1 - (2 * y + 1) * kCell / (2 * sh);
-                    sprite.push_back(cover[static_cast<size_t>(row * kCell + col)]);
-                }
-            double r = Correlation(drawn, sprite);
-            if (r > bestR) bestR = r, best = g;
-            if (g == stored[i]) ownR = r;
-        }
-        EXPECT_EQ(best, stored[i]) << "slot " << i;
-        EXPECT_GT(ownR, 0.75) << "slot " << i;
+        double match = 0;
+        EXPECT_EQ(GunShown(frame, *slots[i].icon, match), stored[i]) << "slot " << i;
+        EXPECT_GT(match, 0.75) << "slot " << i;
+    }
+}
+
+// The shop as drawn: item i shows gun i, and the start screen behind it the equipped gun.
+TEST_F(GunLookTest, EveryShopItemShowsItsOwnGunsIcon) {
+    FightFixture f;
+    f.WriteStore(R"({"Slot1": 3, "Guide": 1})");
+    f.StartLevel({}, {});
+    f.Run(5);
+    double match = 0;
+    Frame start = DrawGame(renderer, f.scene());
+    EXPECT_EQ(GunShown(start, *f.game().uiManager->gameMenu->startGunIcon, match), 3) << "the start screen";
+    EXPECT_GT(match, 0.75);
+    f.game().uiManager->ShowShopMenu(true);
+    f.Run(1);
+    ShopMenu* shop = f.scene().FindObjectOfType<ShopMenu>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->itemList.size(), static_cast<size_t>(kGunCount));
+    Frame frame = DrawGame(renderer, f.scene());
+    for (int i = 0; i < kGunCount; ++i) {
+        EXPECT_EQ(GunShown(frame, *shop->itemList[static_cast<size_t>(i)].icon, match), i) << "item " << i;
+        EXPECT_GT(match, 0.75) << "item " << i;
     }
 }
 
