@@ -1,6 +1,8 @@
 #include "content/HeldGun.h"
 
-#include "platform/render/ModelLibrary.h"
+#include <algorithm>
+
+#include "content/GunModels.h"
 #include "platform/render/SkinnedParts.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -9,8 +11,7 @@ namespace rl {
 
 RL_REGISTER_COMPONENT(HeldGun) {
     t.Field("model", &HeldGun::model).Rule([](HeldGun& h, LoadContext& ctx) {
-        const Model* m = ModelLibrary::Find(h.model);
-        if (!m || !m->Find("gun")) {
+        if (std::find(GunModels::kGuns.begin(), GunModels::kGuns.end(), h.model) == GunModels::kGuns.end()) {
             ctx.field = "model";
             ctx.Fail("\"" + h.model + "\" is no gun model");
         }

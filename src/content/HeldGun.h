@@ -9,7 +9,7 @@ namespace rl {
 
 class HeldGun : public Component {
 public:
-    // A ModelLibrary model with a "gun" part (GunModels::kGuns).
+    // One of GunModels::kGuns.
     std::string model;
 
     // The soldier is the nearest ancestor with a SkinnedParts; the gun in hand is drawn on his
