@@ -1,5 +1,6 @@
 #include "content/GameModels.h"
 
+#include "content/GunModels.h"
 #include "content/LowPolyKit.h"
 #include "platform/render/ModelLibrary.h"
 
@@ -91,22 +92,13 @@ MeshData Gun(const Outfit& o) {
     LowPolyKit k(m);
     switch (o.weapon) {
         case Weapon::Rifle:
-            k.Box({0, -0.12f, 0.05f}, {0.06f, 0.34f, 0.1f}, kGunMetal);                    // receiver
-            k.Prism({0, -0.29f, 0.07f}, {0, -0.56f, 0.07f}, 0.018f, 6, kGunMetal);        // barrel
-            k.Box({0, -0.1f, -0.04f}, {0.04f, 0.07f, 0.12f}, kGunMetal);                   // magazine
-            k.Box({0, 0.1f, 0.03f}, {0.05f, 0.16f, 0.08f}, {0.3f, 0.2f, 0.11f});          // stock
-            break;
+            return GunModels::Mesh(0);
         case Weapon::ScopedRifle:
-            k.Box({0, -0.1f, 0.05f}, {0.06f, 0.36f, 0.09f}, {0.26f, 0.24f, 0.18f});
-            k.Prism({0, -0.28f, 0.07f}, {0, -0.95f, 0.07f}, 0.016f, 6, kGunMetal);
-            k.Prism({0, 0.02f, 0.14f}, {0, -0.24f, 0.14f}, 0.03f, 8, kGunMetal);        // scope
-            k.Prism({0, -0.24f, 0.14f}, {0, -0.29f, 0.14f}, 0.04f, 8, kGunMetal);
-            k.Box({0, 0.16f, 0.03f}, {0.05f, 0.2f, 0.09f}, {0.26f, 0.24f, 0.18f});
-            break;
+            return GunModels::Mesh(3);
         case Weapon::Launcher:  // the grip and trigger the shoulder tube is fired with
             k.Box({0, -0.05f, 0.02f}, {0.04f, 0.12f, 0.05f}, kGunMetal);
             break;
-        case Weapon::None:  // the player's guns are their own objects
+        case Weapon::None:  // the player's gun in hand comes from SkinnedParts.heldModel
             break;
     }
     return m;
@@ -124,6 +116,7 @@ Model Soldier(const Outfit& o) {
 
 void GameModels::Register() {
     static const bool done = [] {
+        GunModels::Register();
         const Vec3 boots{0.12f, 0.1f, 0.08f};
         // Riflemen in olive, snipers in grey-khaki with a wide hat, rocket soldiers in dark grey
         // with a red beret; the player in blue.

@@ -1,4 +1,4 @@
-// GameModels: Ridgeline's low-poly soldiers (rifleman, sniper, rocket soldier, the player) as ModelLibrary models on the soldier rig's bones.
+// GameModels: Ridgeline's low-poly soldiers (rifleman, sniper, rocket soldier, the player) and their guns as ModelLibrary models on the soldier rig's bones.
 #pragma once
 
 #include <array>

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "content/GunIcons.h"
+#include "content/GunModels.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace rl {
@@ -15,27 +18,11 @@ namespace {
 bool InRect(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 bool InDisc(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
 
-// A gun silhouette: stock, body, barrel and grip, with proportions per weapon.
-SpriteLibrary::Shape Gun(float barrelLen, float bodyLen, float barrelThick, bool magazine, bool scope, bool tube) {
-    return [=](float x, float y) {
-        if (tube) return InRect(x, y, 0.08f, 0.45f, 0.92f, 0.62f) || InRect(x, y, 0.35f, 0.28f, 0.45f, 0.46f) ||
-                         InRect(x, y, 0.55f, 0.62f, 0.65f, 0.7f);
-        float bodyX0 = 0.12f + 0.12f, bodyX1 = bodyX0 + bodyLen;
-        bool stock = InRect(x, y, 0.08f, 0.42f, bodyX0, 0.56f) && (y > 0.42f + (bodyX0 - x) * 0.5f);
-        bool body = InRect(x, y, bodyX0, 0.44f, bodyX1, 0.6f);
-        bool barrel = InRect(x, y, bodyX1, 0.55f - barrelThick, std::min(0.95f, bodyX1 + barrelLen), 0.57f);
-        bool grip = InRect(x, y, bodyX0 + 0.04f, 0.28f, bodyX0 + 0.11f, 0.45f);
-        bool mag = magazine && InRect(x, y, bodyX0 + bodyLen * 0.55f, 0.26f, bodyX0 + bodyLen * 0.55f + 0.08f, 0.45f);
-        bool sc = scope && InRect(x, y, bodyX0 + 0.06f, 0.62f, bodyX1 - 0.02f, 0.7f);
-        return stock || body || barrel || grip || mag || sc;
-    };
-}
-
 }  // namespace
 
 void GameSprites::Register() {
     static const bool done = [] {
-        const std::vector<std::pair<const char*, SpriteLibrary::Shape>> shapes = {
+        std::vector<std::pair<std::string, SpriteLibrary::Shape>> shapes = {
             {"circle", [](float x, float y) { return InDisc(x, y, 0.5f, 0.5f, 0.48f); }},
             {"ring", [](float x, float y) { return InDisc(x, y, 0.5f, 0.5f, 0.48f) && !InDisc(x, y, 0.5f, 0.5f, 0.38f); }},
             {"crosshair",
@@ -45,12 +32,6 @@ void GameSprites::Register() {
                  bool vTick = dx <= 0.035f && dy >= 0.16f && dy <= 0.46f;
                  return hTick || vTick || InDisc(x, y, 0.5f, 0.5f, 0.045f);
              }},
-            {"gun0", Gun(0.3f, 0.36f, 0.03f, true, false, false)},   // rifle
-            {"gun1", Gun(0.14f, 0.3f, 0.03f, true, false, false)},   // sub-machine gun
-            {"gun2", Gun(0.34f, 0.3f, 0.06f, false, false, false)},  // shotgun
-            {"gun3", Gun(0.36f, 0.34f, 0.02f, false, true, false)},  // sniper rifle
-            {"gun4", Gun(0.26f, 0.44f, 0.05f, true, false, false)},  // machine gun
-            {"gun5", Gun(0, 0, 0, false, false, true)},              // rocket launcher
             {"coin",
              [](float x, float y) {
                  return InDisc(x, y, 0.5f, 0.5f, 0.46f) && !(InDisc(x, y, 0.5f, 0.5f, 0.36f) && !InDisc(x, y, 0.5f, 0.5f, 0.3f));
@@ -80,6 +61,9 @@ void GameSprites::Register() {
                  return shaft || head;
              }},
         };
+        // The guns' icons come after the crosshair, where the interface atlas has always had them.
+        for (int gun = static_cast<int>(GunModels::kGuns.size()) - 1; gun >= 0; --gun)
+            shapes.insert(shapes.begin() + 3, {GunIcons::Name(gun), GunIcons::Shape(gun)});
         for (auto& [name, shape] : shapes) SpriteLibrary::Add(name, shape);
         return true;
     }();

@@ -56,11 +56,13 @@ void RegisterType_AudioManager(TypeRegistry&);
 void RegisterType_AnimatorController(TypeRegistry&);
 void RegisterType_EnemyAnimator(TypeRegistry&);
 void RegisterType_BgManager(TypeRegistry&);
+void RegisterType_HeldGun(TypeRegistry&);
 
 void RegisterGameTypes(TypeRegistry& registry) {
     RegisterPlatformTypes(registry);
     GameSprites::Register();
     GameModels::Register();
+    RegisterType_HeldGun(registry);
     RegisterType_GameManager(registry);
     RegisterType_GameLevelData(registry);
     RegisterType_ThemeStage(registry);

@@ -105,6 +105,18 @@ void GameMenu::LoadWeaponSupply() {
     }
 }
 
+void GameMenu::Update(float) {
+    if (!startGunIcon || !startGunIcon->gameObject().activeInHierarchy()) return;
+    const SettingsStore* store = scene().services().store;
+    if (!store) return;
+    // The bar's first slot shows the gun stored under "Slot1" (gun 0 when that names no gun), and
+    // the first stop arms it.
+    const auto& weapons = GameManager::Current().player->shootController->weaponsResource;
+    const IsGun isGun = [&](int gun) { return gun >= 0 && gun < static_cast<int>(weapons.size()); };
+    int gun = SlotGun(store->GetInt(keys::Indexed(keys::kSlotPrefix, 1)), isGun);
+    if (isGun(gun)) startGunIcon->sprite = At(weapons, gun)->weaponIcon;
+}
+
 void GameMenu::SetWeaponSlot(int value, WeaponSlot& slot) {
     if (value < 0) {
         slot.icon->gameObject().SetActive(false);
@@ -186,6 +198,7 @@ RL_REGISTER_COMPONENT(GameMenu) {
         .Field("DamageAmount", &GameMenu::DamageAmount)
         .Field("Player", &GameMenu::Player)
         .Field("hitSound", &GameMenu::hitSound)
+        .Field("startGunIcon", &GameMenu::startGunIcon).Optional()
         .Op("SelectWeapon", &GameMenu::SelectWeapon)
         .Op("GetCoin", &GameMenu::GetCoin)
         .Op("GetHat", &GameMenu::GetHat)

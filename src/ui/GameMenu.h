@@ -61,6 +61,8 @@ public:
     Ref<ScreenDamage> Player;
     // Heard when a hit takes hit points (not at a refill); empty: silent.
     std::string hitSound;
+    // The start screen's picture of the gun the soldier fights with: the first slot of the bar.
+    Ref<Image> startGunIcon;
 
     void SetLevelText(int level);
     void SetCoinText(int coin);
@@ -69,6 +71,10 @@ public:
     void ActiveSegment(int level);
     void ShowProcessingInWave(int waveIndex, float processing);
     void HideSupplyItemRoot();
+
+    // Keeps the start screen's gun picture on the equipped gun while it shows (the shop can be
+    // opened from the start screen).
+    void Update(float dt) override;
 
     void ShowSupply(bool show);
     void LoadWeaponSupply();

@@ -257,7 +257,7 @@ void Renderer::AddInstance(std::vector<Instance>& list, const Mat4& model, const
     list.push_back(in);
 }
 
-void Renderer::CollectWorld(Scene& scene) {
+void Renderer::CollectWorld(Scene& scene, const Mat4& viewProj, float aspect) {
     for (size_t s = 0; s < meshes_.size(); ++s) {
         opaque_[s].clear();
         translucent_[s].clear();
@@ -311,11 +311,15 @@ void Renderer::CollectWorld(Scene& scene) {
         float ground = a->transform().position().y + 0.02f;
         const auto& bones = a->skeleton().parts();
         for (const auto& p : parts) {
-            int mesh = look->model.empty() ? -1 : ModelMesh(look->model, bones[static_cast<size_t>(p.index)].name);
+            std::string_view bone = bones[static_cast<size_t>(p.index)].name, model = look->ModelFor(bone);
+            int mesh = model.empty() ? -1 : ModelMesh(model, bone);
             // A model part carries its own colours (the material tints them); a box takes the part's colour.
             size_t list = mesh >= 0 ? static_cast<size_t>(mesh) : box;
             const Mat4& at = mesh >= 0 ? p.joint : p.model;
-            AddInstance(opaque_[list], at, mesh >= 0 ? mat.color : Mul(look->ColorOf(*a, p.index), mat.color), emission);
+            Color color = mesh >= 0 ? mat.color : Mul(look->ColorOf(*a, p.index), mat.color);
+            // A part kept off the aim is thinned or left out; its shadow stays.
+            color.a *= look->CrosshairFade(p, bone, viewProj, aspect);
+            if (color.a > 0.004f) AddInstance(color.a < 0.999f ? translucent_[list] : opaque_[list], at, color, emission);
             if (shadows && look->castShadow) AddInstance(shadows_[list], Mat4::PlanarShadow(sun, ground) * at, {}, {});
         }
     }
@@ -607,7 +611,8 @@ void Renderer::Render(Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (camera) {
         light_ = LightOf(scene);
-        CollectWorld(scene);
+        float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+        CollectWorld(scene, camera->ProjectionMatrix(aspect) * camera->ViewMatrix(), aspect);
         CollectEffects(scene, *camera);
         DrawWorld(*camera, width, height);
     }

@@ -87,7 +87,8 @@ private:
         float fogDensity, shadowStrength;
     };
 
-    void CollectWorld(Scene& scene);
+    // `viewProj` and `aspect` (width per height) are the frame's camera's, for parts kept off the aim.
+    void CollectWorld(Scene& scene, const Mat4& viewProj, float aspect);
     void DrawWorld(const Camera& camera, int width, int height);
     using InstanceLists = std::vector<std::vector<Instance>>;  // by mesh: the primitive shapes, then model parts
     void DrawInstances(InstanceLists& lists);
