@@ -1,0 +1,91 @@
+#include "content/ModelView.h"
+
+#include <array>
+#include <string_view>
+
+#include "content/ThemeStage.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedParts.h"
+#include "platform/resources/TypeRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace rl {
+
+template <>
+struct EnumNames<ModelView::Paint> {
+    static constexpr std::array<std::string_view, 3> names{"None", "Vehicle", "Prop"};
+};
+
+RL_REGISTER_COMPONENT(ModelView) {
+    t.Field("model", &ModelView::model)
+        .Field("tint", &ModelView::tint)
+        .Field("paint", &ModelView::paint)
+        .Field("castShadow", &ModelView::castShadow)
+        .Field("fitRenderer", &ModelView::fitRenderer)
+        .Field("designSize", &ModelView::designSize)
+        .Field("designColor", &ModelView::designColor);
+    t.Rule([](ModelView& v, LoadContext& ctx) {
+        if (v.model.empty()) {
+            ctx.field = "model";
+            ctx.Fail("names no model");
+        }
+        if (!(v.designSize.x > 0 && v.designSize.y > 0 && v.designSize.z > 0)) {
+            ctx.field = "designSize";
+            ctx.Fail("must be above 0 on every axis");
+        }
+    });
+}
+
+namespace {
+// One part at the object's origin, unrotated, with no clips: the rest pose is the only pose.
+const Skeleton& RigidBody() {
+    static const Skeleton body({Bone{ModelView::kPart, -1, {}, {}, {1, 1, 1}}});
+    return body;
+}
+const ClipLibrary& NoClips() {
+    static const ClipLibrary none;
+    return none;
+}
+
+float Ratio(float have, float design) { return design > 1e-4f ? have / design : 1.0f; }
+}  // namespace
+
+void ModelView::Awake() {
+    GameObject* host = &gameObject();
+    if (MeshRenderer* shape = fitRenderer ? gameObject().GetComponent<MeshRenderer>() : nullptr) {
+        // A child carries the stretch, so the object's own scale (and its colliders) stay as they are.
+        host = scene().CreateObject("Look", &gameObject());
+        host->transform().SetLocalPosition(shape->center);
+        host->transform().SetLocalScale({Ratio(shape->size.x, designSize.x), Ratio(shape->size.y, designSize.y),
+                                         Ratio(shape->size.z, designSize.z)});
+        const Color& c = shape->color;
+        tint = {tint.r * Ratio(c.r, designColor.r), tint.g * Ratio(c.g, designColor.g), tint.b * Ratio(c.b, designColor.b), tint.a};
+        shape->SetEnabled(false);
+    }
+    auto* animator = host->AddComponent<Animator>();
+    animator->SetBody(RigidBody(), NoClips());
+    auto* look = host->AddComponent<SkinnedParts>();
+    look->model = model;
+    look->castShadow = castShadow;
+    material_ = &look->material();
+    const ThemeStage* theme = ThemeStage::Find(scene());
+    Repaint(theme ? theme->vehiclePaint : ThemeStage::kVehiclePaint, theme ? theme->propPaint : ThemeStage::kPropPaint);
+}
+
+void ModelView::Repaint(const Color& vehiclePaint, const Color& propPaint) {
+    if (!material_) return;
+    Color p = paint == Paint::Vehicle ? vehiclePaint : paint == Paint::Prop ? propPaint : Color{};
+    material_->color = {tint.r * p.r, tint.g * p.g, tint.b * p.b, tint.a};
+}
+
+Material* ModelView::material() { return material_; }
+
+Model ModelView::Rigid(MeshData mesh) {
+    Model m;
+    m.parts.push_back({kPart, std::move(mesh)});
+    return m;
+}
+
+}  // namespace rl
