@@ -43,11 +43,11 @@ MeshData CarBody() {
     k.Box({0, 0.62f, 2.14f}, {2.16f, 0.24f, 0.12f}, kMetal);                                 // bumper
     k.Box({0, 0.98f, 2.12f}, {0.9f, 0.22f, 0.06f}, kMetal);                                  // grille
     for (float x : {-0.75f, 0.75f}) k.Box({x, 1.0f, 2.11f}, {0.26f, 0.16f, 0.06f}, kLamp);
-    k.Box({0, 0.62f, -2.12f}, {2.0f, 0.2f, 0.1f}, kMetal);
+    k.Box({0, 0.62f, -2.04f}, {2.0f, 0.2f, 0.1f}, kMetal);
     for (float x : {-1.08f, 1.08f}) {
         for (float z : {1.3f, -1.3f}) {
-            Wheel(k, {x * 0.96f, 0.38f, z}, 0.38f, 0.3f);
-            k.Box({x, 0.88f, z}, {0.16f, 0.1f, 0.95f}, kChassis);  // wheel arch lip
+            Wheel(k, {x * 0.86f, 0.38f, z}, 0.38f, 0.3f);
+            k.Box({x * 0.94f, 0.88f, z}, {0.16f, 0.1f, 0.95f}, kChassis);  // wheel arch lip
         }
     }
     return m;
