@@ -60,9 +60,8 @@ void ModelView::Awake() {
         host->transform().SetLocalPosition(shape->center);
         host->transform().SetLocalScale({Ratio(shape->size.x, designSize.x), Ratio(shape->size.y, designSize.y),
                                          Ratio(shape->size.z, designSize.z)});
-        const Color& c = shape->color;
-        tint = {tint.r * Ratio(c.r, designColor.r), tint.g * Ratio(c.g, designColor.g), tint.b * Ratio(c.b, designColor.b), tint.a};
         shape->SetEnabled(false);
+        shape_ = shape;
     }
     auto* animator = host->AddComponent<Animator>();
     animator->SetBody(RigidBody(), NoClips());
@@ -74,10 +73,23 @@ void ModelView::Awake() {
     Repaint(theme ? theme->vehiclePaint : ThemeStage::kVehiclePaint, theme ? theme->propPaint : ThemeStage::kPropPaint);
 }
 
+void ModelView::LateUpdate(float) {
+    if (shape_) Refresh();
+}
+
 void ModelView::Repaint(const Color& vehiclePaint, const Color& propPaint) {
+    paint_ = paint == Paint::Vehicle ? vehiclePaint : paint == Paint::Prop ? propPaint : Color{};
+    Refresh();
+}
+
+void ModelView::Refresh() {
     if (!material_) return;
-    Color p = paint == Paint::Vehicle ? vehiclePaint : paint == Paint::Prop ? propPaint : Color{};
-    material_->color = {tint.r * p.r, tint.g * p.g, tint.b * p.b, tint.a};
+    Color c = tint;
+    if (MeshRenderer* shape = shape_.Get()) {
+        const Color& s = shape->material().color;
+        c = {c.r * Ratio(s.r, designColor.r), c.g * Ratio(s.g, designColor.g), c.b * Ratio(s.b, designColor.b), c.a};
+    }
+    material_->color = {c.r * paint_.r, c.g * paint_.g, c.b * paint_.b, c.a};
 }
 
 Material* ModelView::material() { return material_; }

@@ -6,10 +6,12 @@
 #include "platform/math/Vec3.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace rl {
 
 class Material;
+class MeshRenderer;
 
 // The renderer draws models on an animated body only, so the view gives its object a body of
 // one unmoving part ("body") and the look that names the model. It adds nothing to physics or
@@ -24,13 +26,15 @@ public:
     Paint paint = Paint::None;
     bool castShadow = true;
     // Stand in for the object's MeshRenderer: the model, built `designSize` large, is stretched to
-    // the renderer's size and centre, its colour against `designColor` tints the model, and the
-    // renderer is switched off. Data sized and coloured for the plain shape keeps working.
+    // the renderer's size and centre, and the renderer is switched off. Its material's colour
+    // against `designColor` tints the model every frame, so data sized and coloured for the plain
+    // shape, and code that flashes or recolours it, keep working.
     bool fitRenderer = false;
     Vec3 designSize{1, 1, 1};
     Color designColor{1, 1, 1, 1};
 
     void Awake() override;
+    void LateUpdate(float dt) override;
 
     // The tint times the paint colour for this view's kind; called again when the theme changes.
     void Repaint(const Color& vehiclePaint, const Color& propPaint);
@@ -42,7 +46,11 @@ public:
     static Model Rigid(MeshData mesh);
 
 private:
+    void Refresh();
+
     Material* material_ = nullptr;
+    Ref<MeshRenderer> shape_;
+    Color paint_{1, 1, 1, 1};
 };
 
 }  // namespace rl

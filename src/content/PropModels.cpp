@@ -27,8 +27,8 @@ MeshData Scaled(MeshData m, Vec3 s) {
     return m;
 }
 
-// The explosive barrel, standing on its base: red, with black-and-yellow hazard bands and a
-// warning mark on four sides, so it reads as the thing to shoot.
+// The explosive barrel, built on its base and then centred like the other cover: red, with
+// black-and-yellow hazard bands and a warning mark on four sides, so it reads as the thing to shoot.
 MeshData Barrel() {
     MeshData m;
     LowPolyKit k(m);
@@ -46,6 +46,7 @@ MeshData Barrel() {
     }
     k.Lathe({0, 1.2f, 0}, {{0.3f, 0}, {0.3f, 0.015f}}, 12, {0.3f, 0.3f, 0.3f});
     k.Prism({0.16f, 1.2f, 0.05f}, {0.16f, 1.25f, 0.05f}, 0.05f, 6, {0.3f, 0.3f, 0.3f});  // bung
+    for (MeshVertex& v : m.vertices) v.position.y -= 0.6f;
     return m;
 }
 

@@ -6,9 +6,8 @@
 
 namespace rl {
 
-// Cover props are built in the frame their template's collider is in and stay inside that box
-// (the barrel stands on its base; the others are centred). Dressing props stand on their base
-// at the origin.
+// Cover props are centred on their template's plain shape and stay inside its box (a ModelView
+// fits them to the shape's size). Dressing props stand on their base at the origin.
 class PropModels {
 public:
     static constexpr std::array<std::string_view, 5> kCover{"prop-barrel", "prop-crate", "prop-sandbags", "prop-wall", "prop-rock"};

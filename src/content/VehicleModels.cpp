@@ -8,13 +8,15 @@ namespace rl {
 
 namespace {
 
-const Vec3 kPaint{0.95f, 0.95f, 0.92f};  // painted panels; the theme's paint colours them
-const Vec3 kTyre{0.07f, 0.07f, 0.075f};
-const Vec3 kHub{0.3f, 0.3f, 0.28f};
-const Vec3 kMetal{0.12f, 0.12f, 0.13f};
-const Vec3 kChassis{0.16f, 0.16f, 0.15f};
-const Vec3 kGlass{0.16f, 0.22f, 0.27f};
-const Vec3 kLamp{0.95f, 0.9f, 0.62f};
+// The paint is multiplied into the whole model, so the parts it should not colour are built
+// lighter than they are meant to look: under an olive or sand paint they come out dark.
+const Vec3 kPaint{0.95f, 0.95f, 0.92f};
+const Vec3 kTyre{0.14f, 0.14f, 0.15f};
+const Vec3 kHub{0.55f, 0.55f, 0.52f};
+const Vec3 kMetal{0.28f, 0.28f, 0.3f};
+const Vec3 kChassis{0.34f, 0.34f, 0.32f};
+const Vec3 kGlass{0.42f, 0.58f, 0.72f};
+const Vec3 kLamp{1.0f, 1.0f, 0.8f};
 const Vec3 kSoot{0.05f, 0.045f, 0.04f};
 const Vec3 kRust{0.33f, 0.17f, 0.08f};
 

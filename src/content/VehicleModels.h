@@ -8,7 +8,8 @@ namespace rl {
 
 // Every model is a single "body" part drawn by a ModelView, in the frame of the template object
 // that carries it (metres, +z forward). Panels meant to take the theme's vehicle paint are built
-// near white, so the paint multiplied in gives them its colour; metal, glass and tyres are dark.
+// near white, so the paint multiplied in gives them its colour; metal, glass and tyres are built
+// lighter than they should look, as the paint darkens them too.
 class VehicleModels {
 public:
     static constexpr std::array<std::string_view, 11> kNames{

@@ -26,7 +26,10 @@ Color Quantised(const Color& c) {
 }
 }  // namespace
 
-void Explorer::Awake() { health_ = totalHealth; }
+void Explorer::Awake() {
+    health_ = totalHealth;
+    mainRenderer_ = gameObject().GetComponent<MeshRenderer>();
+}
 
 // No test of `dead`: the object is gone at the end of the frame in which it explodes.
 void Explorer::TakeDamage(Vec3 location, Vec3, float damage, Ref<Collider>, Ref<GameObject>) {
@@ -63,15 +66,14 @@ void Explorer::StartBoom() {
 }
 
 // Hits closer together than the flash keep the colour of before the first one, so the object
-// never stays black. Whatever draws the object flashes: a plain shape or a model.
+// never stays black.
 Routine Explorer::Flash() {
-    Material* m = MeshRenderer::FindMaterial(gameObject());
-    if (!m) co_return;
-    if (flashes_++ == 0) restoreColor_ = Quantised(m->color);
-    m->color = {0, 0, 0, 1};
+    MeshRenderer* r = mainRenderer_.Checked();
+    if (flashes_++ == 0) restoreColor_ = Quantised(r->material().color);
+    r->material().color = {0, 0, 0, 1};
     co_await WaitSeconds(kFlashSeconds);
     if (--flashes_ > 0) co_return;
-    if (Material* back = MeshRenderer::FindMaterial(gameObject())) back->color = restoreColor_;
+    if (MeshRenderer* back = mainRenderer_.Get()) back->material().color = restoreColor_;
 }
 
 RL_REGISTER_COMPONENT(Explorer) {

@@ -11,6 +11,7 @@
 
 namespace rl {
 
+class MeshRenderer;
 
 class Explorer : public BaseHealth {
 public:
@@ -36,6 +37,7 @@ public:
 private:
     float health_ = 0;
     Vec3 hitPosition_;
+    Ref<MeshRenderer> mainRenderer_;
     int flashes_ = 0;  // flashes under way: the colour to go back to is taken by the first
     Color restoreColor_;
 };

@@ -147,7 +147,7 @@ TEST(KitModelsTest, CoverModelsFitTheirColliders) {
     struct Case {
         std::string_view model;
         Vec3 lo, hi;
-    } cases[] = {{"prop-barrel", {-0.4f, 0, -0.4f}, {0.4f, 1.26f, 0.4f}},
+    } cases[] = {{"prop-barrel", {-0.4f, -0.6f, -0.4f}, {0.4f, 0.66f, 0.4f}},
                  {"prop-crate", {-0.8f, -0.6f, -0.8f}, {0.8f, 0.6f, 0.8f}},
                  {"prop-sandbags", {-1.5f, -0.55f, -0.4f}, {1.5f, 0.55f, 0.4f}},
                  {"prop-wall", {-0.3f, -1, -2}, {0.3f, 1, 2}},
@@ -278,6 +278,22 @@ TEST(KitBehaviourTest, CoverModelsTakeTheShapesSizeAndColour) {
         // The theme's prop paint is white without a theme: the tint is the colour ratio alone.
         EXPECT_NEAR(drawn->material().color.r, c.tintRed, 1e-3f) << c.name;
     }
+}
+
+// Code that flashes the plain shape (a barrel hit) shows on the model that stands in for it.
+TEST(KitBehaviourTest, TheBarrelsModelFlashesWithItsShape) {
+    BareFight fight;
+    GameObject* barrel = fight.resources.Instantiate(*fight.scene, *fight.resources.LoadTemplate("templates/Barrel"));
+    const SkinnedParts* drawn = barrel->transform().Find("Look")->gameObject().GetComponent<SkinnedParts>();
+    fight.scene->Tick(BareFight::kFrame);
+    Color before = drawn->material().color;
+    Hit(*barrel, 10);
+    fight.scene->Tick(BareFight::kFrame);
+    EXPECT_EQ(drawn->material().color, (Color{0, 0, 0, 1}));
+    for (int i = 0; i < 60; ++i) fight.scene->Tick(BareFight::kFrame);
+    // Back within the 8-bit step the flash restores its colour to (larger on a dark channel).
+    EXPECT_NEAR(drawn->material().color.r, before.r, 0.02f);
+    EXPECT_NEAR(drawn->material().color.g, before.g, 0.02f);
 }
 
 }  // namespace
