@@ -17,17 +17,10 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "render/BundledThemes.h"
 
 namespace rl::test {
 namespace {
-
-std::vector<std::string> BundledThemes() {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(RIDGELINE_SOURCE_RESOURCES) + "/themes"))
-        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 Json ThemeJson(const std::string& theme) {
     std::string file = std::string(RIDGELINE_SOURCE_RESOURCES) + "/themes/" + theme + ".json";
