@@ -143,19 +143,24 @@ MeshData JeepBody() {
     return m;
 }
 
-// The jeep's gun in the Gun object's frame: a post, the gun at 1 m with its muzzle at z 1.45 and
-// a shield, turning as a whole with the aim.
+// The jeep's gun in the Gun object's frame, turning as a whole with the aim: a post, a heavy
+// machine gun at 1.15 m with a shield, and a long jacketed barrel whose muzzle, at z 2.5, reaches
+// into the gunner's view over the top of the gun.
 MeshData JeepGun() {
     MeshData m;
     LowPolyKit k(m);
-    k.Prism({0, -0.1f, 0}, {0, 0.88f, 0}, 0.08f, 6, kMetal);
-    k.Box({0, 0.9f, 0}, {0.2f, 0.08f, 0.2f}, kMetal);
-    k.Box({0, 1.0f, 0.05f}, {0.22f, 0.2f, 0.62f}, kMetal);                                  // receiver
-    k.Prism({0, 1.0f, 0.35f}, {0, 1.0f, 1.36f}, 0.05f, 6, kMetal);
-    k.Prism({0, 1.0f, 1.3f}, {0, 1.0f, 1.46f}, 0.075f, 6, kMetal);
-    k.Box({0.18f, 0.95f, 0.0f}, {0.14f, 0.16f, 0.26f}, {0.3f, 0.33f, 0.2f});
-    k.Frustum({0, 1.12f, 0.5f}, {0.86f, 0.05f}, {0.7f, 0.05f}, 0.46f, kPaint * 0.82f);
-    for (float x : {-0.09f, 0.09f}) k.Prism({x, 1.0f, -0.26f}, {x, 1.06f, -0.46f}, 0.025f, 4, kMetal);
+    const float y = 1.15f;
+    k.Prism({0, -0.1f, 0}, {0, y - 0.12f, 0}, 0.08f, 6, kMetal);
+    k.Box({0, y - 0.1f, 0}, {0.2f, 0.08f, 0.2f}, kMetal);
+    k.Box({0, y, 0.1f}, {0.24f, 0.22f, 0.72f}, kMetal);                                     // receiver
+    k.Prism({0, y, 0.46f}, {0, y, 1.9f}, 0.085f, 8, kMetal * 1.2f);                         // barrel jacket
+    k.Prism({0, y, 1.9f}, {0, y, 2.36f}, 0.045f, 6, kMetal);
+    k.Prism({0, y, 2.3f}, {0, y, 2.5f}, 0.07f, 6, kMetal);                                  // flash hider
+    k.Box({0, y + 0.16f, 0.2f}, {0.05f, 0.1f, 0.05f}, kMetal);                              // rear sight
+    k.Box({0, y + 0.13f, 1.85f}, {0.04f, 0.1f, 0.04f}, kMetal);                             // front sight
+    k.Box({0.2f, y - 0.05f, 0.05f}, {0.16f, 0.18f, 0.3f}, {0.5f, 0.55f, 0.36f});           // ammunition box
+    k.Frustum({0, y + 0.1f, 0.6f}, {0.9f, 0.05f}, {0.74f, 0.05f}, 0.5f, kPaint * 0.82f);   // shield
+    for (float x : {-0.1f, 0.1f}) k.Prism({x, y, -0.26f}, {x, y + 0.06f, -0.46f}, 0.025f, 4, kMetal);  // spade grips
     return m;
 }
 

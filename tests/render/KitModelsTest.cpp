@@ -165,6 +165,30 @@ TEST(KitModelsTest, CoverModelsFitTheirColliders) {
     }
 }
 
+// Each gun's flash shows at the tip of its drawn barrel.
+TEST(KitBehaviourTest, MuzzleFlashesSitAtTheBarrelTips) {
+    BareFight fight;
+    struct Case {
+        const char* tmpl;
+        const char* gunModel;  // the object drawing the gun
+        const char* flash;     // the object whose flash shows
+        const char* model;
+    } cases[] = {{"PlayerJeep", "Gun/Model", "Gun/Muzzle", "jeep-gun"},
+                 {"ArmedCar", "Mesh/TurretLook", "Turret/Gun/FireRoot", "car-turret"}};
+    for (const Case& c : cases) {
+        GameObject* root = fight.resources.Instantiate(*fight.scene, *fight.resources.LoadTemplate(std::string("templates/") + c.tmpl));
+        auto [lo, hi] = Bounds(c.model);
+        Transform& gun = *root->transform().Find(c.gunModel);
+        // The barrel's tip: the front of the model, on its axis at the flash's height.
+        Vec3 flash = gun.InverseTransformPoint(root->transform().Find(c.flash)->position());
+        EXPECT_NEAR(flash.z, hi.z, 0.1f) << c.tmpl;
+        EXPECT_NEAR(flash.x, 0, 0.01f) << c.tmpl;
+        EXPECT_GT(flash.y, lo.y) << c.tmpl;
+        EXPECT_LT(flash.y, hi.y) << c.tmpl;
+        fight.scene->DestroyImmediate(root);
+    }
+}
+
 TEST_F(KitLookTest, VehiclesAndTheBarrelAreNotBoxes) {
     fight.battle.player = {0, 0, 40};  // straight ahead: the car faces +z
     struct Case {
