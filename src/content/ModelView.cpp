@@ -27,9 +27,9 @@ RL_REGISTER_COMPONENT(ModelView) {
         .Field("designSize", &ModelView::designSize)
         .Field("designColor", &ModelView::designColor);
     t.Rule([](ModelView& v, LoadContext& ctx) {
-        if (v.model.empty()) {
+        if (!ModelLibrary::Find(v.model)) {
             ctx.field = "model";
-            ctx.Fail("names no model");
+            ctx.Fail("no model called \"" + v.model.substr(0, 60) + "\"");
         }
         if (!(v.designSize.x > 0 && v.designSize.y > 0 && v.designSize.z > 0)) {
             ctx.field = "designSize";

@@ -230,21 +230,19 @@ MeshData Crane() {
     return m;
 }
 
-// A twelve-metre shipping container with its corrugated sides, doors at the back; tinted per instance.
+// A twelve-metre shipping container with ribbed sides and door bars at the back; tinted per
+// instance. Seen only from afar, so a rib every two metres does.
 MeshData Container() {
     MeshData m;
     LowPolyKit k(m);
     const Vec3 paint{0.95f, 0.95f, 0.95f};
     const float l = 12, w = 2.44f, h = 2.6f;
     k.Box({0, h / 2, 0}, {w, h, l}, paint * 0.9f);
-    for (int i = 0; i < 12; ++i) {
-        float z = -l / 2 + 0.6f + static_cast<float>(i);
-        for (float s : {-1.0f, 1.0f}) k.Box({s * (w / 2 + 0.03f), h / 2, z}, {0.06f, h * 0.9f, 0.4f}, paint);
+    for (int i = 0; i < 6; ++i) {
+        float z = -l / 2 + 1.0f + 2.0f * static_cast<float>(i);
+        k.Box({0, h / 2, z}, {w + 0.08f, h * 0.9f, 0.5f}, paint);
     }
-    for (float s : {-1.0f, 1.0f}) k.Box({s * 0.3f, h / 2, -l / 2 - 0.03f}, {0.05f, h * 0.9f, 0.05f}, kDark);  // door bars
-    for (float x : {-1.0f, 1.0f})
-        for (float y : {0.1f, h - 0.1f})
-            for (float z : {-1.0f, 1.0f}) k.Box({x * (w / 2 - 0.1f), y, z * (l / 2 - 0.1f)}, {0.24f, 0.24f, 0.24f}, kDark * 2.0f);
+    for (float s : {-1.0f, 1.0f}) k.Box({s * 0.3f, h / 2, -l / 2 - 0.03f}, {0.05f, h * 0.9f, 0.05f}, kDark);
     return m;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/SkinnedParts.h"
+#include "platform/resources/LoadError.h"
 #include "render/RenderFixture.h"
 
 namespace rl::test {
@@ -301,6 +302,17 @@ TEST(KitBehaviourTest, CoverModelsTakeTheShapesSizeAndColour) {
         EXPECT_EQ(drawn->model, obj.GetComponent<ModelView>()->model);
         // The theme's prop paint is white without a theme: the tint is the colour ratio alone.
         EXPECT_NEAR(drawn->material().color.r, c.tintRed, 1e-3f) << c.name;
+    }
+}
+
+TEST(KitBehaviourTest, AViewOfAnUnknownModelIsRefused) {
+    BareFight fight;
+    try {
+        fight.resources.LoadTemplateText(R"({"name": "P", "components": [{"type": "ModelView", "fields": {"model": "prop-teapot"}}]})", "p.json");
+        ADD_FAILURE() << "taken";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("ModelView.model"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("prop-teapot"), std::string::npos) << e.what();
     }
 }
 
