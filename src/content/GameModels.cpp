@@ -2,6 +2,8 @@
 
 #include "content/GunModels.h"
 #include "content/LowPolyKit.h"
+#include "content/PropModels.h"
+#include "content/VehicleModels.h"
 #include "platform/render/ModelLibrary.h"
 
 namespace rl {
@@ -129,6 +131,7 @@ void GameModels::Register() {
                                                      {0.7f, 0.1f, 0.08f}, boots, {0.1f, 0.1f, 0.1f}, Headgear::Beret, Weapon::Launcher}));
         ModelLibrary::Add("soldier-player", Soldier({{0.2f, 0.34f, 0.56f}, {0.14f, 0.2f, 0.3f}, {0.16f, 0.19f, 0.26f},
                                                      {0.22f, 0.3f, 0.42f}, boots, {0.1f, 0.1f, 0.12f}, Headgear::Helmet, Weapon::None}));
+        VehicleModels::Register(), PropModels::Register();
         return true;
     }();
     (void)done;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "content/ModelView.h"
+#include "content/ThemeDressing.h"
 #include "level/GameLevelData.h"
 #include "platform/audio/ClipBank.h"
 #include "platform/log/Log.h"
@@ -30,9 +32,9 @@ Json Read(const Resources& resources, const std::string& resourcePath, std::stri
             if (!value.is_string()) throw LoadError(display, key, "expected the name of a sound recipe");
             continue;
         }
-        bool known = key == "Sun";
+        bool known = key == "Sun" || key == "Palette" || key == "Dressing";
         for (const char* t : kTypes) known = known || key == t;
-        if (!known) throw LoadError(display, key, "unknown block (expected Sun, Light, Sky, Terrain or ambient)");
+        if (!known) throw LoadError(display, key, "unknown block (expected Sun, Light, Sky, Terrain, Palette, Dressing or ambient)");
         if (!value.is_object()) throw LoadError(display, key, "expected an object of fields");
     }
     if (j.contains("Sun")) {
@@ -41,6 +43,28 @@ Json Read(const Resources& resources, const std::string& resourcePath, std::stri
             throw LoadError(display, "Sun.angles", "expected [pitch, yaw] in degrees");
     }
     return j;
+}
+
+struct Palette {
+    Color vehicle = ThemeStage::kVehiclePaint, prop = ThemeStage::kPropPaint;
+};
+
+Palette ReadPalette(const Json& j, const std::string& display) {
+    Palette p;
+    if (!j.contains("Palette")) return p;
+    LoadContext ctx;
+    ctx.file = display;
+    ctx.component = "Palette";
+    for (auto& [key, value] : j["Palette"].items()) {
+        ctx.field = key;
+        if (key == "vehicle")
+            Codec<Color>::Decode(value, p.vehicle, ctx);
+        else if (key == "prop")
+            Codec<Color>::Decode(value, p.prop, ctx);
+        else
+            ctx.Fail("unknown paint (expected vehicle or prop)");
+    }
+    return p;
 }
 
 // Decodes one block's fields onto `c` and runs its type's rules.
@@ -76,6 +100,14 @@ void ThemeStage::Check(const Resources& resources, const std::string& resourcePa
         auto scratch = type->Create();
         Decode(*scratch, *type, j[t], resources, display);
     }
+    ReadPalette(j, display);
+    if (j.contains("Dressing")) ThemeDressing::Parse(j["Dressing"], display);
+}
+
+ThemeStage* ThemeStage::Find(Scene& scene) {
+    std::vector<ThemeStage*> all;
+    scene.FindObjectsOfType(all);
+    return all.empty() ? nullptr : all.front();
 }
 
 std::string ThemeStage::Ambient(const Resources& resources, const std::string& theme) {
@@ -103,6 +135,16 @@ void ThemeStage::Apply(Scene& scene, const Resources& resources, const std::stri
             const Json& a = j["Sun"]["angles"];
             sun->transform().SetEulerAngles({a[0].get<float>(), a[1].get<float>(), 0});
         }
+    // Everything is read before the scene changes further, so a bad palette or dressing leaves
+    // the props as they were.
+    Palette paint = ReadPalette(j, display);
+    ThemeDressing::Layout dressing;
+    if (j.contains("Dressing")) dressing = ThemeDressing::Parse(j["Dressing"], display);
+    if (ThemeStage* stage = Find(scene)) stage->vehiclePaint = paint.vehicle, stage->propPaint = paint.prop;
+    std::vector<ModelView*> views;
+    scene.FindObjectsOfType(views);
+    for (ModelView* v : views) v->Repaint(paint.vehicle, paint.prop);
+    if (j.contains("Dressing")) ThemeDressing::Place(scene, dressing);
 }
 
 void ThemeStage::Start() {

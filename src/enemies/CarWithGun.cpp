@@ -15,6 +15,7 @@ void CarWithGun::Start() { Init(); }
 // A car keeps its cycle whatever the run's state, and goes on firing after the player's death;
 // only a run that has not started yet (its first wave waits for the start tap) holds it.
 void CarWithGun::Update(float dt) {
+    TurnGunLook(dt);
     if (!Battle::Of(scene()).RunStarted()) return;
     switch (currentState) {
         case ENEMY_STATE::Shoot: WaitShoot(dt); break;
@@ -68,8 +69,20 @@ void CarWithGun::FaceToTarget() {
     transform().SetRotation(Quat::LookRotation(to));
 }
 
+void CarWithGun::TurnGunLook(float dt) {
+    Battle* battle = Battle::Find(scene());
+    if (!gunLook || !battle || currentState == ENEMY_STATE::Die) return;
+    if (!gunLookSet_) gunLookRotation_ = gunLook->rotation(), gunLookSet_ = true;
+    Vec3 to = battle->PlayerPosition() - gunLook->position();
+    Vec3 flat{to.x, 0, to.z};
+    if (flat.SqrLength() > 1e-4f)
+        gunLookRotation_ = Quat::RotateTowards(gunLookRotation_, Quat::LookRotation(flat.Normalized()), kGunLookTurnSpeed * dt);
+    gunLook->SetRotation(gunLookRotation_);
+}
+
 RL_REGISTER_COMPONENT(CarWithGun) {
     EnemyBase::Describe(t);
+    t.Field("gunLook", &CarWithGun::gunLook).Optional();
     t.Field("carFx", &CarWithGun::carFx).Op("Init", &CarWithGun::Init).Op("Dead", &CarWithGun::Dead);
     t.Rule([](CarWithGun& c, LoadContext& ctx) {
         if (!c.enemyWeapon) {

@@ -10,6 +10,7 @@ namespace rl {
 void RegisterType_GameManager(TypeRegistry&);
 void RegisterType_GameLevelData(TypeRegistry&);
 void RegisterType_ThemeStage(TypeRegistry&);
+void RegisterType_ModelView(TypeRegistry&);
 void RegisterType_EnemyWave(TypeRegistry&);
 void RegisterType_EnemyPoint(TypeRegistry&);
 void RegisterType_Copter(TypeRegistry&);
@@ -66,6 +67,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterType_GameManager(registry);
     RegisterType_GameLevelData(registry);
     RegisterType_ThemeStage(registry);
+    RegisterType_ModelView(registry);
     RegisterType_EnemyWave(registry);
     RegisterType_EnemyPoint(registry);
     RegisterType_Copter(registry);

@@ -18,6 +18,7 @@ void Copter::Start() { transform().SetPosition(copStartPos->position()); }
 // The rotor turns in every state of the run, from the scene's creation on.
 void Copter::Update(float dt) {
     swing->SetLocalRotation(swing->localRotation() * Quat::AngleAxis(kRotorSpeed * dt, Vec3::Up()));
+    if (tailRotor) tailRotor->SetLocalRotation(tailRotor->localRotation() * Quat::AngleAxis(kTailRotorSpeed * dt, Vec3::Right()));
 }
 
 void Copter::ActiveCop() { StartCoroutine(ActiveCopIE()); }
@@ -95,6 +96,8 @@ void Copter::Note(const char* phase) { TraceEvent(scene(), "copter", {{"phase", 
 
 RL_REGISTER_COMPONENT(Copter) {
     t.Field("swing", &Copter::swing)
+        .Field("tailRotor", &Copter::tailRotor)
+        .Optional()
         .Field("rope", &Copter::rope)
         .Field("copStartPos", &Copter::copStartPos)
         .Field("copStopPos", &Copter::copStopPos)

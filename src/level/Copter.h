@@ -17,12 +17,14 @@ class Rope;
 class Copter : public Component {
 public:
     static constexpr float kRotorSpeed = 1000.0f;  // degrees per second
+    static constexpr float kTailRotorSpeed = 1800.0f;
     static constexpr float kFlightSeconds = 6.0f;
     static constexpr float kSlideSeconds = 2.0f;
     static constexpr double kSoldierInterval = 1.0;
     static constexpr double kRopeAfterLast = 3.0;
 
     Ref<Transform> swing;
+    Ref<Transform> tailRotor;  // optional: turned about its x axis, for show only
     Ref<Rope> rope;
     Ref<Transform> copStartPos;
     Ref<Transform> copStopPos;

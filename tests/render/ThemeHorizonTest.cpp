@@ -10,18 +10,11 @@
 #include "platform/render/Sky.h"
 #include "platform/render/Terrain.h"
 #include "platform/resources/Resources.h"
+#include "render/BundledThemes.h"
 #include "render/RenderFixture.h"
 
 namespace rl::test {
 namespace {
-
-std::vector<std::string> BundledThemes() {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(RIDGELINE_SOURCE_RESOURCES) + "/themes"))
-        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool IsSky(const Pixel& p) { return p.r > 200 && p.g < 60 && p.b > 200; }
 

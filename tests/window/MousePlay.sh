@@ -49,7 +49,9 @@ until [ "$(grep -c '"value":"COVER"' "$TRACE")" -ge 2 ]; do
   n=$((n + 1)); [ $n -gt 300 ] && { echo "MousePlay: no return to cover"; kill $GAME; exit 1; }
   sleep 0.1
 done
-kill -INT $GAME 2>/dev/null || true
+# TERM, not INT: a job started with & by a non-interactive shell ignores SIGINT, and the game
+# would otherwise run on to its frame limit.
+kill $GAME 2>/dev/null || true
 xdotool key --window "$WIN" Escape 2>/dev/null || true
 wait $GAME || true
 DRIVE
