@@ -209,9 +209,11 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
     Candidates candidates;
     bullet_->broadphase.aabbTest(lo, hi, candidates);
     const size_t first = out.size();
+    const Collider* self = log_ ? ColliderOf(&probe) : nullptr;
     for (btCollisionObject* obj : candidates.found) {
         Collider* c = ColliderOf(obj);
         if (!c || obj == &probe || !accept(*c)) continue;
+        if (self) log_->pairTests.emplace_back(self->id_, c->id_);
         if (Touching(*world_, probe, *obj)) out.push_back(c);
     }
     std::sort(out.begin() + static_cast<long>(first), out.end(),
@@ -223,6 +225,7 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     std::vector<Collider*> found;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
+        if (log_) log_->triggerProbes.push_back(t->id_);
         found.clear();
         Overlapping(*t->object_, [t](const Collider& o) {
             // Colliders of one object do not trigger each other (a guard's body and its sensing
