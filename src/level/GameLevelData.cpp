@@ -46,9 +46,8 @@ void GameLevelData::Awake() {
     if (NavWorld* nav = scene().FindSystem<NavWorld>()) nav->SetCrowdCapacity(CrowdCapacity());
 }
 
-void GameLevelData::Start() { Awake(); }
-
 void GameLevelData::Init() {
+    Awake();
     currentWave = 0;
     currentSegment = 0;
     currentPlayerPath = 0;

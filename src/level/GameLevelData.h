@@ -59,13 +59,13 @@ public:
     // enemies (all of a segment's waves may be on their feet at once) beside the player, never
     // below the navigation default.
     int CrowdCapacity() const;
-    // Size the scene's crowd: before the level's navigation mesh is built when the scene already
-    // navigates, else once the level has started (the crowd is then made anew, before any enemy
-    // walks). Neither creates navigation: systems run in the order they were created.
+    // Sizes the scene's crowd before the level's navigation mesh is built when the scene already
+    // navigates; Init sizes it again before the first enemies join (the crowd is made anew if the
+    // figure changed). Neither creates navigation: systems run in the order they were created.
     void Awake() override;
-    void Start() override;
 
-    // Resets the counters and creates the first wave's enemies (inactive until the run starts).
+    // Resets the counters, sizes the crowd and creates the first wave's enemies (inactive until
+    // the run starts).
     void Init();
 
     int GetEnemiesTotalInSegment();

@@ -90,11 +90,11 @@ TEST(CrowdCapacity, FollowsTheLevel) {
         auto tmpl = res.LoadTemplate("levels/L");
         Scene scene;
         GameObject* root = res.Instantiate(scene, *tmpl);
-        // Navigation comes after the level, as in the game (its mesh is built from the level).
-        NavWorld& nav = scene.System<NavWorld>();
-        scene.Tick(1.0f / 60);
         auto* level = root->GetComponent<GameLevelData>();
         ASSERT_NE(level, nullptr);
+        // Navigation comes after the level, as in the game (its mesh is built from the level).
+        NavWorld& nav = scene.System<NavWorld>();
+        level->Awake();  // as Init does before the first enemies join
         EXPECT_EQ(level->CrowdCapacity(), c.expect);
         EXPECT_EQ(nav.settings().maxAgents, c.expect);
     }
