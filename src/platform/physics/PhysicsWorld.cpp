@@ -221,6 +221,15 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
     out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
 }
 
+bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float radius) {
+    if (c.world_ != this || !c.inBullet_) return false;
+    btSphereShape shape(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
+    return Touching(*world_, probe, *c.object_);
+}
+
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     std::vector<Collider*> found;
     for (Collider* t : colliders_) {

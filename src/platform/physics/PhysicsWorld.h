@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
 
@@ -62,6 +63,9 @@ public:
     // `accept` lets through, each once, in registration order. Touching surfaces count.
     void Overlapping(const btCollisionObject& probe, const std::function<bool(const Collider&)>& accept,
                      std::vector<Collider*>& out);
+
+    // Whether `c` (a collider of this world) touches the sphere, as Overlapping would find it.
+    bool TouchesSphere(const Collider& c, const Vec3& center, float radius);
 
     btCollisionWorld& collisionWorld() { return *world_; }
     // The collider of a Bullet object of this world (nullptr for a query probe).
