@@ -75,6 +75,7 @@ private:
     Quat syncedRotation_;
     Vec3 syncedScale_;
     Vec3 syncedCenter_;
+    uint64_t syncedAt_ = 0;  // the transform clock when the shape was last placed
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };

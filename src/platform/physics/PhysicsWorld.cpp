@@ -135,6 +135,12 @@ void PhysicsWorld::Remove(Collider& c) {
 
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.transform();
+    // Nothing on the object's chain has changed since the last sync: only the collider's own
+    // fields can have, and no world value needs computing.
+    const bool moved = t.LatestChange() > c.syncedAt_;
+    if (!moved && !c.shapeDirty_ && c.ShapeCenter() == c.syncedCenter_ && !c.ShapeOutdated()) return false;
+    c.syncedAt_ = Transform::Clock();
+    ++placements_;
     // Most colliders sit on root objects, whose world values are their local ones: read inline.
     const bool root = t.gameObject().parent() == nullptr;
     const Vec3 p = root ? t.localPosition() : t.position();

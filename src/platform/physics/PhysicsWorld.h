@@ -76,6 +76,8 @@ public:
     // Records queries and trigger tests into `log` from now on (nullptr stops).
     void SetQueryLog(QueryLog* log) { log_ = log; }
     QueryLog* queryLog() const { return log_; }
+    // Syncs that read a collider's world placement (its chain or its shape had changed), ever.
+    uint64_t placements() const { return placements_; }
     // Trigger pairs overlapping as of the last trigger pass.
     size_t overlappingPairCount() const { return overlapping_.size(); }
 
@@ -104,6 +106,7 @@ private:
     std::vector<Pair> overlapping_;  // sorted
     uint64_t nextId_ = 1;
     QueryLog* log_ = nullptr;
+    uint64_t placements_ = 0;
     int added_ = 0;  // colliders put into the broadphase since the last frame's sync
 };
 
