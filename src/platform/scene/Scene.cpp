@@ -247,7 +247,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c || (c->idle_ & Component::kIdleUpdate) || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "Update", [&] { c->Update(dt); });
         }
     }
@@ -267,7 +267,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c || (c->idle_ & Component::kIdleLateUpdate) || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
         }
     }
@@ -279,7 +279,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = components_[i];
-            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c || (c->idle_ & Component::kIdleGUI) || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "OnGUI", [&] { c->OnGUI(); });
         }
     }
