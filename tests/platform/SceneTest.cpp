@@ -250,9 +250,16 @@ struct GuiOnly : Component {
 };
 }  // namespace
 
+struct NoHooks : Component {};
+
 TEST(Scene, EveryDefinedFrameHookRunsEveryFrame) {
     Scene scene;
     Counts a, b, c, d;
+    // Components ahead of the counted ones in the scene's list, destroyed later: the counted ones
+    // then move down the list and keep what they run.
+    GameObject* ahead = scene.CreateObject("Ahead");
+    for (int i = 0; i < 3; ++i) ahead->AddComponent<NoHooks>();
+    scene.WakeSubtree(*ahead);
     GameObject* o = scene.CreateObject("O");
     o->AddComponent<UpdateOnly>()->n = &a;
     o->AddComponent<InheritsUpdate>()->n = &b;
@@ -273,4 +280,17 @@ TEST(Scene, EveryDefinedFrameHookRunsEveryFrame) {
     EXPECT_EQ(a.update, 8);
     EXPECT_EQ(c.late, 8);
     EXPECT_EQ(d.gui, 8);
+    scene.Destroy(ahead);
+    for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(a.update, 11);
+    EXPECT_EQ(b.update, 11);
+    EXPECT_EQ(c.late, 11);
+    EXPECT_EQ(d.gui, 11);
+    // A component added now runs from its first frame on.
+    Counts e;
+    o->AddComponent<UpdateOnly>()->n = &e;
+    scene.WakeSubtree(*o);
+    for (int i = 0; i < 2; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(e.update, 2);
+    EXPECT_EQ(a.update, 13);
 }
