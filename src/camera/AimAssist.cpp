@@ -1,7 +1,10 @@
 #include "camera/AimAssist.h"
 
+#include <cmath>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -20,23 +23,31 @@ void AimAssist::Update(float dt) {
     if (currentTarget_ && FrameTime::CountdownReached(shootTimer_, 0, 1)) shootTimer_ = shootInterval;
 }
 
-// The smallest angle to the line of sight wins; distance plays no part within the sphere.
+// The smallest angle to the line of sight wins; distance plays no part within the sphere, and of
+// equal angles the collider registered first. The angle is tested first over the enemy layer's
+// colliders, so only a collider that would win is checked against the detection sphere (the same
+// touching test a sphere overlap makes) instead of every collider within range.
 Ref<Transform> AimAssist::GetBestTarget() {
+    PhysicsWorld* world = scene().FindSystem<PhysicsWorld>();
     Transform& eye = mainCamera->transform();
-    Vec3 origin = eye.position();
-    Vec3 forward = eye.forward();
-    Ref<Transform> best;
+    const Vec3 origin = eye.position();
+    const Vec3 forward = eye.forward();
+    if (!world || !(detectRange >= 0) || !std::isfinite(detectRange) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y) || !std::isfinite(origin.z))
+        return {};
+    world->SyncForQuery();
+    const Collider* best = nullptr;
     float bestValue = -1;
-    for (Collider* c : Physics::OverlapSphere(scene(), origin, detectRange, enemyLayer)) {
-        Transform& t = c->transform();
-        Vec3 d = (t.position() - origin).Normalized();
-        float v = Dot(d, forward);
-        if (v > bestValue) {
-            best = &t;
-            bestValue = v;
-        }
+    for (const Collider* c : world->colliders()) {
+        if (!c->bulletObject()) continue;
+        if (enemyLayer != Physics::AllLayers && (enemyLayer & Physics::LayerBit(c->layer())) == 0) continue;
+        const float v = Dot((c->transform().position() - origin).Normalized(), forward);
+        const bool wins = v > bestValue || (best && v == bestValue && c->registration() < best->registration());
+        if (!wins || !world->TouchesSphere(*c, origin, detectRange)) continue;
+        best = c;
+        bestValue = v;
     }
-    return best;
+    return best ? Ref<Transform>(&best->transform()) : Ref<Transform>();
 }
 
 RL_REGISTER_COMPONENT(AimAssist) {

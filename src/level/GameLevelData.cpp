@@ -1,11 +1,14 @@
 #include "level/GameLevelData.h"
 
+#include <algorithm>
+
 #include "enemies/EnemyBase.h"
 #include "flow/TraceEvents.h"
 #include "health/EnemyHealth.h"
 #include "level/Battle.h"
 #include "level/Copter.h"
 #include "level/EnemyPoint.h"
+#include "platform/nav/NavWorld.h"
 #include "platform/random/Random.h"
 #include "platform/resources/LoadError.h"
 #include "platform/resources/Resources.h"
@@ -24,7 +27,27 @@ EnemyWave& GameLevelData::CurrentWave() {
     return *At(seg.enemyWaves, currentWave);
 }
 
+int GameLevelData::CrowdCapacity() const {
+    if (crowdCapacity > 0) return crowdCapacity;
+    // Walkers outside the waves: the player, with room to spare.
+    constexpr int kOthers = 8;
+    size_t largest = 0;
+    for (const auto& seg : levelSegmentList) {
+        size_t n = 0;
+        for (const auto& wave : seg.enemyWaves)
+            if (wave) n += wave->enemyModelList.size();
+        largest = std::max(largest, n);
+    }
+    const int need = static_cast<int>(std::min<size_t>(largest, kMaxCrowdCapacity - kOthers)) + kOthers;
+    return std::max(NavSettings{}.maxAgents, need);
+}
+
+void GameLevelData::Awake() {
+    if (NavWorld* nav = scene().FindSystem<NavWorld>()) nav->SetCrowdCapacity(CrowdCapacity());
+}
+
 void GameLevelData::Init() {
+    Awake();
     currentWave = 0;
     currentSegment = 0;
     currentPlayerPath = 0;
@@ -277,6 +300,12 @@ RL_REGISTER_COMPONENT(GameLevelData) {
         .Field("playerPathList", &GameLevelData::playerPathList)
         .Field("playerCar", &GameLevelData::playerCar).Optional()
         .Field("theme", &GameLevelData::theme)
+        .Field("crowdCapacity", &GameLevelData::crowdCapacity)
+        .Rule([](GameLevelData& l, LoadContext& ctx) {
+            if (l.crowdCapacity >= 0 && l.crowdCapacity <= GameLevelData::kMaxCrowdCapacity) return;
+            ctx.field = "crowdCapacity";
+            ctx.Fail("must be 0 (sized from the level) to " + std::to_string(GameLevelData::kMaxCrowdCapacity));
+        })
         .Rule([](GameLevelData& l, LoadContext& ctx) {
             if (l.theme.empty() || !ctx.resources) return;
             // Refused through the context, so that the line names the level's file like every other.

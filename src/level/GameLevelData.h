@@ -50,8 +50,22 @@ public:
     Ref<Transform> playerCar;
     // The look the level is played in: themes/<theme>.json (sky, light, terrain); empty keeps the scene's own.
     std::string theme;
+    // Places in the navigation crowd while the level is played; 0 sizes it from the level
+    // (CrowdCapacity). Soldiers beyond it would wait at their spawn points.
+    int crowdCapacity = 0;
+    static constexpr int kMaxCrowdCapacity = 4096;
 
-    // Resets the counters and creates the first wave's enemies (inactive until the run starts).
+    // The crowd's size for this level: crowdCapacity when set, else room for the largest segment's
+    // enemies (all of a segment's waves may be on their feet at once) beside the player, never
+    // below the navigation default.
+    int CrowdCapacity() const;
+    // Sizes the scene's crowd before the level's navigation mesh is built when the scene already
+    // navigates; Init sizes it again before the first enemies join (the crowd is made anew if the
+    // figure changed). Neither creates navigation: systems run in the order they were created.
+    void Awake() override;
+
+    // Resets the counters, sizes the crowd and creates the first wave's enemies (inactive until
+    // the run starts).
     void Init();
 
     int GetEnemiesTotalInSegment();

@@ -2,6 +2,8 @@
 
 #include "camera/AimAssist.h"
 #include "camera/AimController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Overlay.h"
@@ -113,6 +115,81 @@ TEST(AimAssist, NothingAheadWithinRangeLeavesNoTargetAndTheTimerRunsOn) {
     for (int i = 0; i < 30; ++i) f.Tick(0.1f);
     EXPECT_FALSE(f.assist->currentTarget());
     EXPECT_NEAR(f.assist->shootTimer(), -3.0f, 1e-4);
+}
+
+// The rule the assist used to apply by a sphere overlap: of every collider of the layer touching
+// the detection sphere, in registration order, the first with the smallest angle to the sight line.
+Transform* SphereRule(Scene& scene, AimAssist& assist) {
+    Transform& eye = assist.mainCamera->transform();
+    Transform* best = nullptr;
+    float bestValue = -1;
+    for (Collider* c : Physics::OverlapSphere(scene, eye.position(), assist.detectRange, assist.enemyLayer)) {
+        float v = Dot((c->transform().position() - eye.position()).Normalized(), eye.forward());
+        if (v > bestValue) {
+            best = &c->transform();
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+// The angle test over the layer's colliders makes the sphere overlap's choice: same angle ties,
+// shapes reaching into the range from beyond it, triggers, switched-off colliders, other layers,
+// colliders moved in the frame, for several directions of sight.
+TEST(AimAssist, TheAngleTestChoosesAsTheSphereOverlapDid) {
+    struct Enemy {
+        const char* name;
+        float degreesOff, distance;
+        float radius = 0.5f;
+        int layer = AssistFixture::kLayer;
+        bool trigger = false, off = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Enemy> enemies;
+        const char* expect;  // the target looking along +z, "" for none
+    };
+    const Case cases[] = {
+        {"smallest angle", {{"A", 20, 10}, {"B", -5, 45}, {"C", 8, 3}}, "B"},
+        {"equal angles: the first registered", {{"Near", 10, 5}, {"Far", 10, 30}, {"Other", -10, 20}}, "Near"},
+        {"equal angles, the world's list no longer in registration order",
+         {{"Gone", 0, 10, 0.5f, AssistFixture::kLayer, false, true}, {"First", 10, 5}, {"Second", 10, 30}}, "First"},
+        {"a shape reaching into range counts", {{"Edge", 1, 50.4f}, {"Wide", 5, 20}}, "Edge"},
+        {"a shape just beyond range does not", {{"Beyond", 1, 50.6f}, {"Wide", 5, 20}}, "Wide"},
+        {"a big shape centred beyond range", {{"Big", 0, 53, 4.0f}, {"Small", 30, 10}}, "Big"},
+        {"triggers count", {{"Sensor", 2, 10, 0.5f, AssistFixture::kLayer, true}, {"Body", 6, 10}}, "Sensor"},
+        {"switched-off colliders do not", {{"Off", 0, 10, 0.5f, AssistFixture::kLayer, false, true}, {"On", 40, 10}}, "On"},
+        {"other layers do not", {{"Wall", 0, 10, 0.5f, 0}, {"Enemy", 60, 10}}, "Enemy"},
+        {"straight behind is never chosen", {{"Behind", 180, 10}}, ""},
+        {"nobody in range", {{"Far", 0, 70}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistFixture f;
+        std::vector<GameObject*> made;
+        for (const Enemy& e : c.enemies) {
+            GameObject* o = f.Enemy(e.name, e.degreesOff, e.distance, e.layer);
+            auto* sphere = o->GetComponent<SphereCollider>();
+            sphere->radius = e.radius;
+            sphere->isTrigger = e.trigger;
+            made.push_back(o);
+        }
+        // Switched off once all are in the world, which reorders the world's list.
+        for (size_t i = 0; i < made.size(); ++i)
+            if (c.enemies[i].off) made[i]->GetComponent<SphereCollider>()->SetEnabled(false);
+        f.Tick();
+        Transform* now = f.assist->currentTarget().Get();
+        EXPECT_EQ(now, SphereRule(f.scene, *f.assist));
+        EXPECT_EQ(now ? now->gameObject().name : std::string(), c.expect);
+        // Other directions of sight, and everyone moved since the last frame.
+        for (float yaw : {-60.0f, 15.0f, 90.0f, 179.0f}) {
+            SCOPED_TRACE(yaw);
+            f.assist->mainCamera->transform().SetRotation(Quat::Euler(0, yaw, 0));
+            for (GameObject* o : made) o->transform().Translate({0.7f, 0, -0.4f});
+            f.Tick();
+            EXPECT_EQ(f.assist->currentTarget().Get(), SphereRule(f.scene, *f.assist));
+        }
+    }
 }
 
 }  // namespace

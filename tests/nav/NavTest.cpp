@@ -226,19 +226,26 @@ TEST(NavAgent, ManyAgentsSentToOnePointDoNotOverlap) {
     }
 }
 
-TEST(NavAgent, ADisabledAgentStaysAndFreesItsPlaceInTheCrowd) {
-    Scene scene;
+// Four agents side by side at x = -5, each sent 8 m along -x, on the level with a crowd of `places`.
+std::vector<NavAgent*> FourWalkers(Scene& scene, int places) {
     BuildLevel(scene);
     NavWorld& nav = scene.System<NavWorld>();
-    nav.settings().maxAgents = 3;
-    ASSERT_TRUE(nav.BuildNavMesh());
+    nav.settings().maxAgents = places;
+    EXPECT_TRUE(nav.BuildNavMesh());
     std::vector<NavAgent*> agents;
-    testing::internal::CaptureStderr();
     for (int i = 0; i < 4; ++i) {
         const float z = -3.0f + 2.0f * static_cast<float>(i);
         agents.push_back(AddAgent(scene, "A" + std::to_string(i), {-5, 0, z}));
         agents.back()->SetDestination({-13, 0, z});
     }
+    return agents;
+}
+
+TEST(NavAgent, ADisabledAgentStaysAndFreesItsPlaceInTheCrowd) {
+    Scene scene;
+    testing::internal::CaptureStderr();
+    std::vector<NavAgent*> agents = FourWalkers(scene, 3);
+    NavWorld& nav = scene.System<NavWorld>();
     scene.Tick(kDt);
     scene.Tick(kDt);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -319,3 +326,34 @@ TEST(NavAgent, WarpStopAndExternalMoves) {
 }
 
 }  // namespace
+
+// Growing a built crowd takes in the agents that waited for a place; the walkers keep where they
+// are and where they go. Shrinking it leaves the agents beyond the new size waiting.
+TEST(NavAgent, ACrowdResizedAfterTheBuildTakesTheWaitingAgents) {
+    Scene scene;
+    testing::internal::CaptureStderr();
+    std::vector<NavAgent*> agents = FourWalkers(scene, 2);
+    NavWorld& nav = scene.System<NavWorld>();
+    for (int i = 0; i < 10; ++i) scene.Tick(kDt);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(nav.crowdSize(), 2);
+    const Vec3 walked = agents[0]->transform().position();
+    ASSERT_LT(walked.x, -5.1f);
+
+    nav.SetCrowdCapacity(4);
+    EXPECT_EQ(nav.settings().maxAgents, 4);
+    EXPECT_EQ(nav.crowdSize(), 4);
+    EXPECT_LT(Distance(agents[0]->transform().position(), walked), 0.05f) << "keeps its place";
+    for (int i = 0; i < 300; ++i) scene.Tick(kDt);
+    for (NavAgent* a : agents) {
+        EXPECT_TRUE(a->isOnNavMesh()) << a->gameObject().name;
+        EXPECT_LT(Distance(a->transform().position(), a->destination()), 0.3f) << a->gameObject().name;
+    }
+
+    testing::internal::CaptureStderr();
+    nav.SetCrowdCapacity(1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nav.crowdSize(), 1);
+    EXPECT_TRUE(agents[0]->isOnNavMesh());
+    EXPECT_FALSE(agents[1]->isOnNavMesh());
+}

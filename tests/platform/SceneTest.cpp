@@ -227,3 +227,70 @@ TEST(Scene, ActiveInHierarchyFollowsAncestorsThroughHidingAndReparenting) {
     scene.DestroyImmediate(other);
     EXPECT_FALSE(late->activeInHierarchy());
 }
+
+// Per-frame hooks a class leaves as the defaults are skipped after their first call; every hook a
+// class (or a base class of it) defines keeps running every frame, whichever others are defaults.
+namespace {
+struct Counts {
+    int update = 0, late = 0, gui = 0;
+};
+struct UpdateOnly : Component {
+    Counts* n = nullptr;
+    void Update(float) override { ++n->update; }
+};
+struct InheritsUpdate : UpdateOnly {};
+struct LateAndGui : Component {
+    Counts* n = nullptr;
+    void LateUpdate(float) override { ++n->late; }
+    void OnGUI() override { ++n->gui; }
+};
+struct GuiOnly : Component {
+    Counts* n = nullptr;
+    void OnGUI() override { ++n->gui; }
+};
+}  // namespace
+
+struct NoHooks : Component {};
+
+TEST(Scene, EveryDefinedFrameHookRunsEveryFrame) {
+    Scene scene;
+    Counts a, b, c, d;
+    // Components ahead of the counted ones in the scene's list, destroyed later: the counted ones
+    // then move down the list and keep what they run.
+    GameObject* ahead = scene.CreateObject("Ahead");
+    for (int i = 0; i < 3; ++i) ahead->AddComponent<NoHooks>();
+    scene.WakeSubtree(*ahead);
+    GameObject* o = scene.CreateObject("O");
+    o->AddComponent<UpdateOnly>()->n = &a;
+    o->AddComponent<InheritsUpdate>()->n = &b;
+    o->AddComponent<LateAndGui>()->n = &c;
+    o->AddComponent<GuiOnly>()->n = &d;
+    scene.WakeSubtree(*o);
+    for (int i = 0; i < 5; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(a.update, 5);
+    EXPECT_EQ(b.update, 5);
+    EXPECT_EQ(c.late, 5);
+    EXPECT_EQ(c.gui, 5);
+    EXPECT_EQ(d.gui, 5);
+    // Hidden and shown again: the hooks resume.
+    o->SetActive(false);
+    scene.Tick(1.0f / 60);
+    o->SetActive(true);
+    for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(a.update, 8);
+    EXPECT_EQ(c.late, 8);
+    EXPECT_EQ(d.gui, 8);
+    scene.Destroy(ahead);
+    for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(a.update, 11);
+    EXPECT_EQ(b.update, 11);
+    EXPECT_EQ(c.late, 11);
+    EXPECT_EQ(d.gui, 11);
+    // A component added now runs from its first frame on.
+    Counts e;
+    o->AddComponent<UpdateOnly>()->n = &e;
+    scene.WakeSubtree(*o);
+    for (int i = 0; i < 2; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(e.update, 2);
+    EXPECT_EQ(a.update, 13);
+}

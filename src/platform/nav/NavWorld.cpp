@@ -143,6 +143,51 @@ bool NavWorld::BuildNavMesh() {
     return false;
 }
 
+namespace {
+// A crowd of `settings.maxAgents` places on `mesh` with the avoidance presets, or nullptr.
+dtCrowd* NewCrowd(const NavSettings& settings, dtNavMesh* mesh) {
+    dtCrowd* crowd = dtAllocCrowd();
+    if (!crowd || !crowd->init(std::max(1, settings.maxAgents), settings.maxAgentRadius, mesh)) {
+        dtFreeCrowd(crowd);
+        return nullptr;
+    }
+    // Local avoidance presets from cheap to thorough.
+    for (int q = 0; q < 4; ++q) {
+        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = q < 2 ? 5 : 7;
+        p.adaptiveRings = q < 3 ? 2 : 3;
+        p.adaptiveDepth = q == 0 ? 1 : (q == 1 ? 2 : 3);
+        crowd->setObstacleAvoidanceParams(q, &p);
+    }
+    return crowd;
+}
+}  // namespace
+
+void NavWorld::SetCrowdCapacity(int places) {
+    places = std::max(1, places);
+    if (places == settings_.maxAgents) return;
+    if (!detour_) {
+        settings_.maxAgents = places;
+        return;
+    }
+    NavSettings sized = settings_;
+    sized.maxAgents = places;
+    dtCrowd* crowd = NewCrowd(sized, detour_->mesh.get());
+    if (!crowd) {
+        LogError("navigation: no crowd of " + std::to_string(places) + " agents; keeping " +
+                 std::to_string(settings_.maxAgents));
+        return;
+    }
+    settings_.maxAgents = places;
+    fullReported_ = false;
+    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    inCrowd_ = 0;
+    dtFreeCrowd(detour_->crowd);
+    detour_->crowd = crowd;
+    for (NavAgent* a : agents_) Join(*a);
+}
+
 bool NavWorld::BuildNavMesh(std::string& error) { return BuildNavMesh(CollectGeometry(scene_), error); }
 
 bool NavWorld::BuildNavMesh(const NavGeometry& geometry, std::string& error) {
@@ -159,26 +204,20 @@ bool NavWorld::BuildNavMesh(const NavGeometry& geometry, std::string& error) {
     auto d = std::make_unique<Detour>();
     d->mesh = std::move(mesh);
     d->query = dtAllocNavMeshQuery();
-    d->crowd = dtAllocCrowd();
-    if (!d->query || dtStatusFailed(d->query->init(d->mesh.get(), kQueryNodes)) || !d->crowd ||
-        !d->crowd->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, d->mesh.get())) {
+    d->crowd = NewCrowd(settings_, d->mesh.get());
+    if (!d->query || dtStatusFailed(d->query->init(d->mesh.get(), kQueryNodes)) || !d->crowd) {
         error = "could not set up path queries and the crowd";
         return false;
     }
     lazyBuildFailed_ = false;
-    // Local avoidance presets from cheap to thorough.
-    for (int q = 0; q < 4; ++q) {
-        dtObstacleAvoidanceParams p = *d->crowd->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = q < 2 ? 5 : 7;
-        p.adaptiveRings = q < 3 ? 2 : 3;
-        p.adaptiveDepth = q == 0 ? 1 : (q == 1 ? 2 : 3);
-        d->crowd->setObstacleAvoidanceParams(q, &p);
-    }
     detour_ = std::move(d);
     for (NavAgent* a : agents_) Join(*a);
     return true;
 }
+
+const dtNavMesh* NavWorld::navMesh() const { return detour_ ? detour_->mesh.get() : nullptr; }
+
+const dtCrowd* NavWorld::crowd() const { return detour_ ? detour_->crowd : nullptr; }
 
 bool NavWorld::SamplePosition(const Vec3& position, float maxDistance, Vec3& out) const {
     if (!detour_ || !(maxDistance >= 0)) return false;

@@ -9,6 +9,9 @@
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/scene/Scene.h"
 
+class dtCrowd;
+class dtNavMesh;
+
 namespace rl {
 
 class Resources;
@@ -38,8 +41,14 @@ public:
     // Length of the shortest walkable path between two points of the mesh; negative when there is none.
     float PathLength(const Vec3& from, const Vec3& to) const;
 
+    // Sets the crowd's capacity (settings().maxAgents). A crowd already built is made anew at the
+    // new size: agents keep their places and destinations, and start again from rest.
+    void SetCrowdCapacity(int places);
     // Agents in the crowd (enabled agents beyond its capacity wait for a free place).
     int crowdSize() const;
+    // The Detour objects behind the world, for a benchmark that mirrors them; nullptr without a mesh.
+    const dtNavMesh* navMesh() const;
+    const dtCrowd* crowd() const;
 
     // Step 3 of the frame: joins waiting agents, moves the crowd by `dt`, moves their objects.
     void EarlyStage(float dt) override;

@@ -34,6 +34,10 @@ public:
 
     // The object's layer (0 to 31), read live.
     int layer() const;
+    // Registration number in the world (0 while outside it): unique for the world's lifetime.
+    uint64_t registration() const { return world_ ? id_ : 0; }
+    // The Bullet object while the collider is in the collision world, else nullptr.
+    const btCollisionObject* bulletObject() const { return inBullet_ ? object_.get() : nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -71,6 +75,7 @@ private:
     Quat syncedRotation_;
     Vec3 syncedScale_;
     Vec3 syncedCenter_;
+    uint64_t syncedAt_ = 0;  // the transform clock when the shape was last placed
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };

@@ -43,6 +43,8 @@ bool Physics::Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, f
     world->SyncForQuery();
 
     const Vec3 end = origin + dir * length;
+    if (QueryLog* log = world->queryLog())
+        log->rays.push_back({{origin.x, origin.y, origin.z}, {end.x, end.y, end.z}, layerMask, triggers == Triggers::Collide});
     const btVector3 from(origin.x, origin.y, origin.z), to(end.x, end.y, end.z);
     ClosestRay cb(from, to, layerMask, triggers);
     world->collisionWorld().rayTest(from, to, cb);
@@ -60,6 +62,8 @@ std::vector<Collider*> Physics::OverlapSphere(Scene& scene, const Vec3& center, 
     PhysicsWorld* world = scene.FindSystem<PhysicsWorld>();
     if (!world || !(radius >= 0) || !std::isfinite(radius) || !Finite(center)) return {};
     world->SyncForQuery();
+    if (QueryLog* log = world->queryLog())
+        log->spheres.push_back({{center.x, center.y, center.z}, radius, layerMask, triggers == Triggers::Collide});
 
     btSphereShape shape(radius);
     btCollisionObject probe;

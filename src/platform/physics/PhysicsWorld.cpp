@@ -135,6 +135,12 @@ void PhysicsWorld::Remove(Collider& c) {
 
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.transform();
+    // Nothing on the object's chain has changed since the last sync: only the collider's own
+    // fields can have, and no world value needs computing.
+    const bool moved = t.LatestChange() > c.syncedAt_;
+    if (!moved && !c.shapeDirty_ && c.ShapeCenter() == c.syncedCenter_ && !c.ShapeOutdated()) return false;
+    c.syncedAt_ = Transform::Clock();
+    ++placements_;
     // Most colliders sit on root objects, whose world values are their local ones: read inline.
     const bool root = t.gameObject().parent() == nullptr;
     const Vec3 p = root ? t.localPosition() : t.position();
@@ -209,9 +215,11 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
     Candidates candidates;
     bullet_->broadphase.aabbTest(lo, hi, candidates);
     const size_t first = out.size();
+    const Collider* self = log_ ? ColliderOf(&probe) : nullptr;
     for (btCollisionObject* obj : candidates.found) {
         Collider* c = ColliderOf(obj);
         if (!c || obj == &probe || !accept(*c)) continue;
+        if (self) log_->pairTests.emplace_back(self->id_, c->id_);
         if (Touching(*world_, probe, *obj)) out.push_back(c);
     }
     std::sort(out.begin() + static_cast<long>(first), out.end(),
@@ -219,10 +227,20 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
     out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
 }
 
+bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float radius) {
+    if (c.world_ != this || !c.inBullet_) return false;
+    btSphereShape shape(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
+    return Touching(*world_, probe, *c.object_);
+}
+
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     std::vector<Collider*> found;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
+        if (log_) log_->triggerProbes.push_back(t->id_);
         found.clear();
         Overlapping(*t->object_, [t](const Collider& o) {
             // Colliders of one object do not trigger each other (a guard's body and its sensing

@@ -9,6 +9,16 @@ namespace rl {
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 
+void Component::Update(float) { SkipPass(kIdleUpdate); }
+void Component::LateUpdate(float) { SkipPass(kIdleLateUpdate); }
+void Component::OnGUI() { SkipPass(kIdleGUI); }
+
+void Component::SkipPass(uint8_t pass) {
+    if (!owner_) return;
+    Scene& s = owner_->scene();
+    if (sceneSlot_ < s.components_.size() && s.components_[sceneSlot_] == this) s.skips_[sceneSlot_] |= pass;
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {

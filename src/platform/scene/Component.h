@@ -4,6 +4,7 @@
 
 #include <any>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/scene/Object.h"
@@ -40,14 +41,16 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
+    // The per-frame hooks a class leaves as they are mark the component on their first call, so
+    // that the scene's frame passes skip it from then on.
+    virtual void Update(float dt);
+    virtual void LateUpdate(float dt);
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     // Whether this component may act on an entry of `other` (every component may, unless it says
     // otherwise). The trigger pass tests no pair that no component of either object wants, so a
     // component that ignores most entries (a bullet waiting for the player) saves their tests here.
     virtual bool WantsTriggerEnter(const Collider& /*other*/) const { return true; }
-    virtual void OnGUI() {}
+    virtual void OnGUI();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // A named message sent to this object (SendMessage / SendMessageUpwards).
@@ -70,6 +73,10 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
     size_t sceneSlot_ = 0;        // index in the scene's component list, kept as the list compacts
+    // Frame passes that leave a component out, kept by the scene beside its list of components
+    // so that the passes need not touch the components they skip.
+    static constexpr uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleGUI = 4, kStarted = 8;
+    void SkipPass(uint8_t pass);
 };
 
 }  // namespace rl

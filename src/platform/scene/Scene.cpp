@@ -61,6 +61,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Register(Component* c) {
     c->sceneSlot_ = components_.size();
     components_.push_back(c);
+    skips_.push_back(0);
     for (TypedList& l : typedLists_)
         if (l.is(c)) l.items.push_back(c);
 }
@@ -151,7 +152,10 @@ void Scene::DestroyTree(GameObject* obj) {
         if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
         routines_.StopAllOf(*c);
         c->MarkDestroyed();
-        if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) components_[c->sceneSlot_] = nullptr;
+        if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) {
+            components_[c->sceneSlot_] = nullptr;
+            skips_[c->sceneSlot_] = 0xff;
+        }
         for (TypedList& l : typedLists_) {
             if (!l.is(c)) continue;
             auto it = std::find(l.items.begin(), l.items.end(), c);
@@ -231,9 +235,11 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         StageClock clock(stageTimer_, SceneStage::Start);
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
+            if (skips_[i] & Component::kStarted) continue;
             Component* c = components_[i];
             if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            skips_[i] |= Component::kStarted;
             Guard(c, "Start", [&] { c->Start(); });
         }
     }
@@ -246,6 +252,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         StageClock clock(stageTimer_, SceneStage::Update);
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
+            if (skips_[i] & Component::kIdleUpdate) continue;
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "Update", [&] { c->Update(dt); });
@@ -266,6 +273,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         StageClock clock(stageTimer_, SceneStage::LateUpdate);
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
+            if (skips_[i] & Component::kIdleLateUpdate) continue;
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
@@ -278,6 +286,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         StageClock clock(stageTimer_, SceneStage::GUI);
         size_t count = components_.size();
         for (size_t i = 0; i < count; ++i) {
+            if (skips_[i] & Component::kIdleGUI) continue;
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "OnGUI", [&] { c->OnGUI(); });
@@ -310,12 +319,15 @@ void Scene::EndOfFrame() {
     }
     graveyard_.clear();
     size_t kept = 0;
-    for (Component* c : components_) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (!c) continue;
         c->sceneSlot_ = kept;
+        skips_[kept] = skips_[i];
         components_[kept++] = c;
     }
     components_.resize(kept);
+    skips_.resize(kept);
 }
 
 void Scene::ReportFault(const Component* c, std::string_view operation, std::string_view what) {

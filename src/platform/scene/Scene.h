@@ -205,6 +205,7 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; nulled when destroyed
+    std::vector<uint8_t> skips_;          // per slot of components_: the passes it leaves out
     struct TypedList {
         bool (*is)(const Component*);
         std::vector<Component*> items;

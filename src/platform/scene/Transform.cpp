@@ -1,5 +1,7 @@
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -18,6 +20,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(const Vec3& world) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::rotation() const {
@@ -28,6 +31,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(const Quat& world) {
     Transform* p = parent();
     localRotation_ = p ? (p->rotation().Inverse() * world).Normalized() : world.Normalized();
+    Touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -64,6 +68,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Scene& scene = owner_.scene();
     std::unique_ptr<GameObject> self = scene.Detach(&owner_);
     owner_.parent_ = np;
+    Touch();
     owner_.RefreshActive();
     if (np)
         np->children_.push_back(std::move(self));
@@ -76,9 +81,16 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::One();
         auto safe = [](float v, float k) { return k != 0.0f ? v / k : v; };
         localScale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+        Touch();
     }
     bool nowActive = owner_.activeInHierarchy();
     if (wasActive != nowActive) scene.SetActiveChanged(owner_, nowActive);
+}
+
+uint64_t Transform::LatestChange() const {
+    uint64_t latest = stamp_;
+    for (const GameObject* o = owner_.parent_; o; o = o->parent_) latest = std::max(latest, o->transform_.stamp_);
+    return latest;
 }
 
 Transform& Transform::root() {

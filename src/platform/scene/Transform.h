@@ -2,6 +2,7 @@
 // World values are computed from the parent chain on demand, so they never go stale.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -21,13 +22,25 @@ public:
 
     // --- local values (relative to the parent) ---
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(const Vec3& e) {
+        localRotation_ = Quat::Euler(e);
+        Touch();
+    }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
 
     // --- world values ---
     Vec3 position() const;
@@ -64,7 +77,19 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
 
+    // --- change stamps ---
+    // Every change of a local value or of the parent takes a stamp from one clock that only goes
+    // forward, so "has this object's world placement changed since stamp S" is a walk up the
+    // chain comparing integers, with no world values computed.
+    static uint64_t Clock() { return clock_; }
+    // The latest stamp on this transform or any of its ancestors.
+    uint64_t LatestChange() const;
+
 private:
+    void Touch() { stamp_ = ++clock_; }
+
+    static inline uint64_t clock_ = 0;
+    uint64_t stamp_ = 0;
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;

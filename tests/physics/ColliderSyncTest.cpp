@@ -1,0 +1,58 @@
+// Queries re-place only the colliders whose object, one of its ancestors or own shape changed.
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace rl::test {
+namespace {
+
+TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
+    Scene scene;
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    std::vector<BoxCollider*> crowd;
+    for (int i = 0; i < 40; ++i) crowd.push_back(AddBox(scene, "Box", {static_cast<float>(3 * i), 0, 10}));
+    GameObject* rig = scene.CreateObject("Rig");
+    GameObject* arm = scene.CreateObject("Arm", rig);
+    BoxCollider* hand = Attach<BoxCollider>(scene.CreateObject("Hand", arm), [](BoxCollider&) {});
+    BoxCollider* held = Attach<BoxCollider>(scene.CreateObject("Held", arm), [](BoxCollider&) {});
+    RaycastHit hit;
+    Physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 1, hit);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        uint64_t replaced;
+        Vec3 rayFrom;  // a ray along +z from here must hit the changed shape at `distance`
+        float distance;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0, {0, 0, 0}, 9.5f},
+        {"one root moved", [&] { crowd[5]->transform().SetPosition({15, 0, 20}); }, 1, {15, 0, 0}, 19.5f},
+        {"a grandparent moved carries both grandchildren",
+         [&] { rig->transform().SetPosition({-50, 0, 30}); }, 2, {-50, 0, 0}, 29.5f},
+        {"a middle object turned", [&] { arm->transform().SetLocalEulerAngles({0, 90, 0}); }, 2, {-50, 0, 0}, 29.5f},
+        {"set to the same place still counts as a change",
+         [&] { crowd[7]->transform().SetPosition(crowd[7]->transform().position()); }, 1, {21, 0, 0}, 9.5f},
+        {"re-parented keeping its place", [&] { held->transform().SetParent(nullptr, true); }, 1, {-50, 0, 0}, 29.5f},
+        {"a shape field changed", [&] { crowd[9]->size = {1, 1, 3}; }, 1, {27, 0, 0}, 8.5f},
+        {"a centre changed", [&] { crowd[11]->center = {0, 0, -1}; }, 1, {33, 0, 0}, 8.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = world.placements();
+        c.change();
+        ASSERT_TRUE(Physics::Raycast(scene, c.rayFrom, {0, 0, 1}, 100, hit));
+        EXPECT_EQ(world.placements() - before, c.replaced);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+    // The frame's own sync re-places nothing more after a query.
+    const uint64_t before = world.placements();
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(world.placements(), before);
+    (void)hand;
+}
+
+}  // namespace
+}  // namespace rl::test
