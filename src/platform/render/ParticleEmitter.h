@@ -36,6 +36,10 @@ public:
     bool playOnAwake = true;
     int seed = 1;               // every emitter has its own random stream, so effects never touch the game's
     int maxParticles = 512;
+    // A flash (muzzle, explosion) lights surfaces within lightRange metres in its colour while its
+    // particles live, fading as they age; 0 for none. Drawing only: the simulation ignores it.
+    float lightRange = 0;
+    float lightIntensity = 2;
 
     void Awake() override;
     void Update(float dt) override;
