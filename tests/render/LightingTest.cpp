@@ -1,5 +1,7 @@
-// The world's light: shadows from every caster, fog that melts into the sky, the tone curve, flashes that light their surroundings.
+// The world's light: shadows from every caster, kept between frames, fog that melts into the sky, the tone curve, emission in the dark, flashes that light their surroundings.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -123,6 +125,69 @@ TEST_F(LightingTest, AFlashLightsTheFloorNearIt) {
     EXPECT_NEAR(Lum(during, {6, 0, 2}), farDark, 2) << "beyond its range the flash lights nothing";
     for (int i = 0; i < 60; ++i) scene->Tick(1.0f / 60);  // the particles are gone
     EXPECT_NEAR(Lum(Draw(), {0, 0, 2}), dark, 3);
+}
+
+// The shadow map is kept while nothing moves, follows a caster that moves within two frames, and
+// loses a caster that stops casting at once.
+TEST_F(LightingTest, TheShadowMapFollowsItsCasters) {
+    SetUpWorld({0, 7, -5}, 50);
+    Box({0, -0.5f, 4}, {30, 1, 30}, {0.6f, 0.6f, 0.6f, 1}, false);
+    Frame lit = Draw();
+    MeshRenderer* plank = Box({0, 2.5f, 2}, {1, 0.2f, 1}, {0.6f, 0.6f, 0.6f, 1}, true);
+    Vec3 first{1.75f, 0, 2}, second{1.75f, 0, 5};
+    Frame f = Draw();
+    EXPECT_EQ(renderer.stats().shadowMapDraws, 1);
+    EXPECT_LT(Lum(f, first), Lum(lit, first) * 0.75);
+    Draw();
+    EXPECT_EQ(renderer.stats().shadowMapDraws, 0) << "a still scene keeps its map";
+    plank->transform().SetPosition({0, 2.5f, 5});
+    Draw();
+    f = Draw();
+    EXPECT_LT(Lum(f, second), Lum(lit, second) * 0.75) << "the shadow moved with its caster";
+    EXPECT_NEAR(Lum(f, first), Lum(lit, first), 4) << "and left its old place";
+    plank->castShadow = false;
+    EXPECT_NEAR(Lum(Draw(), second), Lum(lit, second), 4);
+}
+
+// Without any light a glowing surface still shows in its emission colour (the hit flash of a
+// soldier at night), and goes dark again when the glow is switched off.
+TEST_F(LightingTest, EmissionShowsInTheDark) {
+    SetUpWorld({0, 0, 0}, 0);
+    sun->intensity = 0;
+    sun->ambient = {0, 0, 0, 1};
+    MeshRenderer* glowing = Box({-1.2f, 0, 5}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, false);
+    Box({1.2f, 0, 5}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, false);
+    glowing->material().emissionColor = {1, 0.3f, 0.1f, 1};
+    glowing->material().EnableKeyword("_EMISSION");
+    Frame f = Draw();
+    Vec2 g = Screen({-1.2f, 0, 4.5f}), d = Screen({1.2f, 0, 4.5f});
+    Pixel glow = f.At(static_cast<int>(g.x), static_cast<int>(g.y));
+    EXPECT_GT(glow.r, 150);
+    EXPECT_GT(glow.r, glow.b + 80) << "in its own colour";
+    EXPECT_LT(f.At(static_cast<int>(d.x), static_cast<int>(d.y)).Brightness(), 15) << "the plain box stays dark";
+    glowing->material().DisableKeyword("_EMISSION");
+    f = Draw();
+    EXPECT_LT(f.At(static_cast<int>(g.x), static_cast<int>(g.y)).Brightness(), 15);
+}
+
+// Fog turns far ground into the horizon's colour: the farther, the nearer to it.
+TEST_F(LightingTest, FogTurnsFarGroundTowardsTheHorizon) {
+    SetUpWorld({0, 2, 0}, 4, 0.02f);
+    GameObject* env = scene->CreateObject("Environment");
+    Sky* sky = env->AddComponent<Sky>();
+    sky->horizonColor = {0.9f, 0.55f, 0.3f, 1};
+    sky->zenithColor = {0.2f, 0.3f, 0.7f, 1};
+    Box({0, -0.5f, 100}, {60, 1, 200}, {0.1f, 0.5f, 0.15f, 1}, false);
+    Frame f = Draw();
+    auto distanceFromHorizon = [&](Vec3 p) {
+        Vec2 s = Screen(p);
+        Pixel px = f.At(static_cast<int>(s.x), static_cast<int>(s.y));
+        return std::abs(px.r - 0.9 * 255) + std::abs(px.g - 0.55 * 255) + std::abs(px.b - 0.3 * 255);
+    };
+    double nearGround = distanceFromHorizon({0, 0, 8}), mid = distanceFromHorizon({0, 0, 40}), far = distanceFromHorizon({0, 0, 150});
+    EXPECT_GT(nearGround, mid + 30);
+    EXPECT_GT(mid, far + 30);
+    EXPECT_LT(far, 40) << "far ground is almost the horizon's colour";
 }
 
 }  // namespace

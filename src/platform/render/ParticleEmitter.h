@@ -49,6 +49,9 @@ public:
     // Ends continuous emission; live particles fade out on their own.
     void Stop() { emitting_ = false; }
     void Clear() { particles_.clear(); }
+    // Starts the emitter's own random stream again from `value` (copies of one effect that should
+    // not all look alike); never the game's generator.
+    void Reseed(uint32_t value) { state_ = value * 2654435761u + 1u; }
     // True while particles are alive or continuous emission runs.
     bool isPlaying() const { return emitting_ || !particles_.empty(); }
 

@@ -646,6 +646,7 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
     glUniform3f(lit.Uniform("u_ambientSky"), ambientSky_.x, ambientSky_.y, ambientSky_.z);
     glUniform3f(lit.Uniform("u_ambientGround"), ambientGround_.x, ambientGround_.y, ambientGround_.z);
     glUniform1i(lit.Uniform("u_shadows"), shadows ? 1 : 0);
+    glUniform1f(lit.Uniform("u_fogK"), light_.fogDensity * light_.fogDensity * 1.44269504f);
     glUniform1f(lit.Uniform("u_shadowStrength"), light_.shadowStrength);
     glUniform1f(lit.Uniform("u_shadowOffset"), 3 * kShadowHalfExtent / kShadowSize);  // a texel and a half
     glUniformMatrix4fv(lit.Uniform("u_shadowMatrix"), 1, GL_FALSE, shadowMatrix_.data());

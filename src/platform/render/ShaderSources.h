@@ -29,7 +29,7 @@ vec3 skyColor(vec3 d, bool disc) {
 
 // Fog for a vertex: rgb the colour it fades to (the sky's along the view ray, or the light's own
 // fog colour without a sky), a the share of the surface that shows through. Worked out per vertex:
-// it changes slowly across a surface, and a software rasteriser pays for every per-pixel op.
+// it changes slowly across a small face, and a software rasteriser pays for every per-pixel op.
 inline constexpr const char* kFogCommon = R"(
 uniform vec3 u_cameraPos;
 uniform vec3 u_fogColor;
@@ -83,7 +83,8 @@ uniform float u_shadowOffset;  // metres along the normal, against acne on lit f
 out vec3 v_base;      // albedo under the ambient light
 out vec3 v_sun;       // albedo under the sun, the part a shadow takes away
 out vec3 v_emission;
-out vec4 v_fog;
+out vec3 v_fogColor;
+out vec3 v_ray;       // camera to the point: linear across a face, so the fog's distance stays exact on big ones
 out vec3 v_shadow;
 out vec4 v_detail;    // detail map uv, then the strength of its ground and wall channels
 out float v_alpha;
@@ -102,7 +103,8 @@ void main() {
     v_base = albedo * mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     v_sun = albedo * u_lightColor * max(dot(n, -u_lightDir), 0.0);
     v_emission = i_emission.rgb;
-    v_fog = fogAt(world.xyz);
+    v_fogColor = fogAt(world.xyz).rgb;
+    v_ray = world.xyz - u_cameraPos;
     v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowOffset, 1.0)).xyz;
     // Ground takes the map's patches across 16 m tiles; walls its courses of blocks, 4 blocks
     // (2.7 m) wide and 8 rows (2.7 m) high per tile.
@@ -127,7 +129,8 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 v_base;
 in vec3 v_sun;
 in vec3 v_emission;
-in vec4 v_fog;
+in vec3 v_fogColor;
+in vec3 v_ray;
 in vec3 v_shadow;
 in vec4 v_detail;
 in float v_alpha;
@@ -135,6 +138,7 @@ uniform highp sampler2DShadow u_shadowMap;
 uniform sampler2D u_detailMap;
 uniform float u_shadowStrength;  // share of the sun's light a shadow takes away
 uniform int u_shadows;
+uniform float u_fogK;  // squared fog density over ln 2: the fog is exp2(-u_fogK * distance squared)
 #ifdef FLASHES
 in vec3 v_world;
 in vec3 v_normal;
@@ -160,7 +164,7 @@ void main() {
     }
 #endif
     if (v_detail.z + v_detail.w > 0.0) c *= 1.0 + dot(texture(u_detailMap, v_detail.xy).rg - 0.5, v_detail.zw);
-    o_color = vec4(toneMap(mix(v_fog.rgb, c + v_emission, v_fog.a)), v_alpha);
+    o_color = vec4(toneMap(mix(v_fogColor, c + v_emission, exp2(-u_fogK * dot(v_ray, v_ray)))), v_alpha);
 }
 )";
 
