@@ -44,9 +44,9 @@ const SkinnedParts& DefaultLook() {
     return look;
 }
 
-// One stage of a program: the version line, its #defines, a default precision, then its pieces.
-std::string Stage(const char* defines, std::initializer_list<const char*> pieces) {
-    std::string s = std::string("#version 300 es\n") + defines + "precision highp float;\n";
+// One stage of a program: the version line, a default precision, then its pieces.
+std::string Stage(std::initializer_list<const char*> pieces) {
+    std::string s = "#version 300 es\nprecision highp float;\n";
     for (const char* p : pieces) s += p;
     return s;
 }
@@ -126,14 +126,11 @@ bool Renderer::Init(std::string& error) {
     auto build = [&](ShaderProgram& p, const std::string& vertex, const std::string& fragment) {
         return p.Build(vertex.c_str(), fragment.c_str(), error);
     };
-    // Two builds of the lit shader: the plain one, and one with flash lights for frames that have any.
-    for (auto [program, defines] : {std::pair{&meshShader_, ""}, std::pair{&flashShader_, "#define FLASHES\n"}})
-        if (!build(*program, Stage(defines, {kSkyCommon, kFogCommon, kMeshVertex}), Stage(defines, {kToneCommon, kMeshFragment})))
-            return false;
-    if (!build(depthShader_, Stage("", {kDepthVertex}), Stage("", {kDepthFragment}))) return false;
-    if (!build(effectShader_, Stage("", {kSkyCommon, kFogCommon, kEffectVertex}), Stage("", {kToneCommon, kEffectFragment})))
+    if (!build(meshShader_, Stage({kSkyCommon, kFogCommon, kMeshVertex}), Stage({kToneCommon, kMeshFragment}))) return false;
+    if (!build(depthShader_, Stage({kDepthVertex}), Stage({kDepthFragment}))) return false;
+    if (!build(effectShader_, Stage({kSkyCommon, kFogCommon, kEffectVertex}), Stage({kToneCommon, kEffectFragment})))
         return false;
-    if (!build(skyShader_, Stage("", {kSkyVertex}), Stage("", {kSkyCommon, kToneCommon, kSkyFragment}))) return false;
+    if (!build(skyShader_, Stage({kSkyVertex}), Stage({kSkyCommon, kToneCommon, kSkyFragment}))) return false;
     if (!uiShader_.Build(kUiVertex, kUiFragment, error)) return false;
 
     glGenTextures(1, &detailTexture_);
@@ -638,8 +635,7 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
         glUniform1i(p.Uniform("u_fogSky"), sky_ ? 1 : 0);
         SetSkyUniforms(p);
     };
-    // The lit shader of this frame: with flash lights only while a flash burns.
-    ShaderProgram& lit = pointLights_.empty() ? meshShader_ : flashShader_;
+    ShaderProgram& lit = meshShader_;
     setCommon(lit);
     glUniform3f(lit.Uniform("u_lightDir"), light_.direction.x, light_.direction.y, light_.direction.z);
     glUniform3f(lit.Uniform("u_lightColor"), light_.color.x, light_.color.y, light_.color.z);
@@ -657,6 +653,7 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, detailTexture_);
     glUniform1i(lit.Uniform("u_detailMap"), 2);
     glActiveTexture(GL_TEXTURE0);
+    glUniform1i(lit.Uniform("u_pointCount"), static_cast<GLint>(pointLights_.size()));
     if (!pointLights_.empty()) {
         float pos[16] = {}, col[12] = {};
         for (size_t i = 0; i < pointLights_.size(); ++i) {
@@ -666,7 +663,6 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
         }
         glUniform4fv(lit.Uniform("u_pointPos"), 4, pos);
         glUniform3fv(lit.Uniform("u_pointColor"), 4, col);
-        glUniform1i(lit.Uniform("u_pointCount"), static_cast<GLint>(pointLights_.size()));
     }
     DrawInstances(opaque_);
     for (auto& l : opaque_) stats_.instances += static_cast<int>(l.size());

@@ -115,7 +115,7 @@ private:
     // `detail` 1 gives the surface the procedural ground and wall pattern (world shapes, terrain).
     void AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission, float detail);
 
-    ShaderProgram meshShader_, flashShader_, depthShader_, effectShader_, uiShader_, skyShader_;
+    ShaderProgram meshShader_, depthShader_, effectShader_, uiShader_, skyShader_;
     static constexpr int kShadowSize = 512;
     static constexpr float kShadowHalfExtent = 16;  // metres the shadow map covers either side of its centre
     static constexpr long long kShadowRefreshFrames = 2;

@@ -3,8 +3,8 @@
 
 namespace rl::shaders {
 
-// The renderer puts a program together as: the version line, its #defines, a default precision,
-// the shared pieces it needs, then its body.
+// The renderer puts a program together as: the version line, a default precision, the shared
+// pieces it needs, then its body.
 
 // The sky's colour along a direction: a gradient from the horizon up to the zenith with the sun's
 // glow (and, for the sky itself, its disc). Fog takes the same colour, so far ground melts into
@@ -62,7 +62,6 @@ vec3 toneMap(vec3 c) {
 // Instanced shapes: a model matrix, a colour and an emission per instance (emission alpha: the
 // strength of the surface detail, 0 for none). Everything that changes slowly across a face is lit
 // here: hemisphere ambient, the sun's diffuse term, fog, the shadow map and detail coordinates.
-// FLASHES adds what the flash lights need per pixel.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -88,11 +87,8 @@ out vec3 v_ray;       // camera to the point: linear across a face, so the fog's
 out vec3 v_shadow;
 out vec4 v_detail;    // detail map uv, then the strength of its ground and wall channels
 out float v_alpha;
-#ifdef FLASHES
-out vec3 v_world;
-out vec3 v_normal;
+out vec3 v_normal;    // for the flash lights
 out vec3 v_albedo;
-#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -114,17 +110,16 @@ void main() {
     else
         v_detail = vec4(vec2(a.x > a.z ? world.z : world.x, world.y) * vec2(0.375), 0.0, i_emission.a * 0.5);
     v_alpha = i_color.a;
-#ifdef FLASHES
-    v_world = world.xyz;
     v_normal = n;
     v_albedo = albedo;
-#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
 // The sun's shadow with one hardware-filtered compare (a 2x2 percentage-closer filter), the flashes
-// when there are any, one detail lookup, then fog and the tone curve.
+// when there are any, one detail lookup, then fog and the tone curve. One program for every frame:
+// a second one for frames with flashes would be compiled by a software driver on its first use,
+// in the middle of a fight.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_base;
 in vec3 v_sun;
@@ -139,14 +134,12 @@ uniform sampler2D u_detailMap;
 uniform float u_shadowStrength;  // share of the sun's light a shadow takes away
 uniform int u_shadows;
 uniform float u_fogK;  // squared fog density over ln 2: the fog is exp2(-u_fogK * distance squared)
-#ifdef FLASHES
-in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_albedo;
+uniform vec3 u_cameraPos;
 uniform vec4 u_pointPos[4];  // xyz, range
 uniform vec3 u_pointColor[4];
-uniform int u_pointCount;
-#endif
+uniform int u_pointCount;    // flash lights this frame, usually none
 out vec4 o_color;
 void main() {
     float sun = 1.0;
@@ -154,15 +147,13 @@ void main() {
     if (u_shadows == 1 && v_sun.r + v_sun.g + v_sun.b > 0.0 && s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
         sun = 1.0 - u_shadowStrength * (1.0 - texture(u_shadowMap, s));
     vec3 c = v_base + v_sun * sun;
-#ifdef FLASHES
-    vec3 n = normalize(v_normal);
     for (int i = 0; i < u_pointCount; ++i) {
-        vec3 to = u_pointPos[i].xyz - v_world;
+        vec3 n = normalize(v_normal);
+        vec3 to = u_pointPos[i].xyz - (u_cameraPos + v_ray);
         float d = length(to);
         float f = clamp(1.0 - d / u_pointPos[i].w, 0.0, 1.0);
         c += v_albedo * u_pointColor[i] * (f * f * (0.35 + 0.65 * max(dot(n, to / max(d, 1e-3)), 0.0)));
     }
-#endif
     if (v_detail.z + v_detail.w > 0.0) c *= 1.0 + dot(texture(u_detailMap, v_detail.xy).rg - 0.5, v_detail.zw);
     o_color = vec4(toneMap(mix(v_fogColor, c + v_emission, exp2(-u_fogK * dot(v_ray, v_ray)))), v_alpha);
 }
