@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Sky.h"
+#include "platform/resources/Resources.h"
 #include "render/RenderFixture.h"
 
 namespace rl::test {
@@ -188,6 +189,29 @@ TEST_F(LightingTest, FogTurnsFarGroundTowardsTheHorizon) {
     EXPECT_GT(nearGround, mid + 30);
     EXPECT_GT(mid, far + 30);
     EXPECT_LT(far, 40) << "far ground is almost the horizon's colour";
+}
+
+// The bundled barrel explosion: its fireball lights the ground around it in warm light, smoke
+// rises above it, and two seconds on the effect is gone and the ground dark again.
+TEST_F(LightingTest, TheBarrelExplosionLightsTheGroundAndClearsAway) {
+    SetUpWorld({0, 5, -6}, 30);
+    sun->intensity = 0.15f;
+    sun->ambient = {0.12f, 0.12f, 0.14f, 1};
+    Box({0, -0.5f, 4}, {30, 1, 30}, {0.5f, 0.5f, 0.5f, 1}, false);
+    Vec3 beside{2.5f, 0, 3};  // ground beside the blast, clear of its particles
+    Frame before = Draw();
+    Resources resources(RIDGELINE_SOURCE_RESOURCES);
+    resources.Instantiate(*scene, *resources.LoadTemplate("templates/ExplosionBarrel"), nullptr, Vec3{0, 0.5f, 3}, Quat::Identity());
+    scene->Tick(1.0f / 60);
+    Frame blast = Draw();
+    Vec2 at = Screen(beside);
+    Pixel lit = blast.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(Lum(blast, beside), Lum(before, beside) + 60) << "the fireball lights the ground";
+    EXPECT_GT(lit.r, lit.b + 30) << "in its warm colour";
+    for (int i = 0; i < 40; ++i) scene->Tick(1.0f / 60);
+    EXPECT_GT(Lum(Draw(), {0, 1.4f, 3}), Lum(before, {0, 1.4f, 3}) + 20) << "smoke has risen over the blast";
+    for (int i = 0; i < 150; ++i) scene->Tick(1.0f / 60);
+    EXPECT_NEAR(Lum(Draw(), beside), Lum(before, beside), 3) << "two seconds on, the effect is gone";
 }
 
 }  // namespace
