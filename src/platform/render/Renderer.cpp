@@ -138,9 +138,9 @@ bool Renderer::Init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> detail = DetailPixels(kDetailSize);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, kDetailSize, kDetailSize, 0, GL_RG, GL_UNSIGNED_BYTE, detail.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    // Mipmaps fade the pattern to its mean with distance, so it never shimmers; nearest between levels is cheaper.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    // No mipmaps: the shader fades the pattern out with distance instead, which a software
+    // rasteriser does for less than a filtered lookup.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -154,8 +154,11 @@ void main() {
         float f = clamp(1.0 - d / u_pointPos[i].w, 0.0, 1.0);
         c += v_albedo * u_pointColor[i] * (f * f * (0.35 + 0.65 * max(dot(n, to / max(d, 1e-3)), 0.0)));
     }
-    if (v_detail.z + v_detail.w > 0.0) c *= 1.0 + dot(texture(u_detailMap, v_detail.xy).rg - 0.5, v_detail.zw);
-    o_color = vec4(toneMap(mix(v_fogColor, c + v_emission, exp2(-u_fogK * dot(v_ray, v_ray)))), v_alpha);
+    float r2 = dot(v_ray, v_ray);
+    // The pattern fades out by 40 m, before it would shimmer (the map has no mipmaps: cheaper to read).
+    float fine = 1.0 - min(r2 * (1.0 / 1600.0), 1.0);
+    if (fine * (v_detail.z + v_detail.w) > 0.0) c *= 1.0 + fine * dot(texture(u_detailMap, v_detail.xy).rg - 0.5, v_detail.zw);
+    o_color = vec4(toneMap(mix(v_fogColor, c + v_emission, exp2(-u_fogK * r2))), v_alpha);
 }
 )";
 
