@@ -1,10 +1,19 @@
-// Off-screen frame cost at 1280x720 on the machine's GL ES driver: a level with 20 running soldiers, cover, effects and the HUD.
+// Off-screen frame cost at 1280x720 on the machine's GL ES driver: a level with 20 running soldiers,
+// cover, effects and the HUD; and bundled levels played through by the bot, every frame drawn.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/lib/bot/RunAutoplay.h"
 
 #include "content/GameModels.h"
 #include "flow/GameTypes.h"
@@ -33,6 +42,17 @@ namespace {
 using namespace rl;
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+double ClockMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+// CPU time of the calling thread: the main thread's share of a frame, apart from the driver's own threads.
+double ThreadMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+// CPU time of every thread, the software rasteriser's included: the frame's whole work, which a
+// loaded machine stretches less than the wall clock.
+double ProcessMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 void AddBox(Scene& s, const char* name, Vec3 at, Vec3 size, Color c, bool shadow) {
     GameObject* o = s.CreateObject(name);
@@ -163,12 +183,19 @@ void BM_LevelFrame(benchmark::State& state) {
     auto scene = BuildLevel(static_cast<int>(state.range(0)));
     gpu.target.Bind();
     for (int i = 0; i < 30; ++i) scene->Tick(1.0f / 60);  // let the smoke build up
+    double mainThread = 0, work = 0;
     for (auto _ : state) {
+        double t0 = ThreadMs(), p0 = ProcessMs();
         scene->Tick(1.0f / 60);
         gpu.renderer.Render(*scene, kWidth, kHeight);
         glFinish();
+        mainThread += ThreadMs() - t0;
+        work += ProcessMs() - p0;
     }
+    double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["mainThreadMs"] = mainThread / n;
+    state.counters["allThreadsMs"] = work / n;
     state.counters["drawCalls"] = gpu.renderer.stats().drawCalls;
     state.counters["instances"] = gpu.renderer.stats().instances;
     state.counters["effectQuads"] = gpu.renderer.stats().effectQuads;
@@ -186,14 +213,81 @@ void BM_DrawOnly(benchmark::State& state) {
     auto scene = BuildLevel(20);
     for (int i = 0; i < 30; ++i) scene->Tick(1.0f / 60);
     gpu.target.Bind();
+    double work = 0;
     for (auto _ : state) {
+        double p0 = ProcessMs();
         gpu.renderer.Render(*scene, kWidth, kHeight);
         glFinish();
+        work += ProcessMs() - p0;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allThreadsMs"] = work / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["drawCalls"] = gpu.renderer.stats().drawCalls;
 }
 BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A bundled level as the player sees it: the bot plays it from its first frame to the win, each
+// frame stepped and drawn, finished on the driver. The figures leave out the level's first second
+// (loading, the opening curtain): wall-clock median, 99th percentile and worst frame, frames over
+// 33 ms, the main thread's mean, and the most draw calls of any frame.
+void BM_PlayLevel(benchmark::State& state) {
+    Gpu& gpu = TheGpu();
+    if (!gpu.ok) {
+        state.SkipWithError(("no off-screen GL: " + gpu.error).c_str());
+        return;
+    }
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    std::vector<double> wall;
+    double mainThread = 0, work = 0;
+    int maxDrawCalls = 0;
+    for (auto _ : state) {
+        std::filesystem::path data = std::filesystem::temp_directory_path() / ("bench_render_" + std::to_string(state.range(0)));
+        std::filesystem::remove_all(data);
+        AutoplayOptions o;
+        o.run.resources = RIDGELINE_SOURCE_RESOURCES;
+        o.run.dataDir = data;
+        o.run.screenWidth = kWidth;
+        o.run.screenHeight = kHeight;
+        o.firstLevel = static_cast<int>(state.range(0));
+        o.levels = 1;
+        AutoplayRun run(o, quiet);
+        if (std::string err = run.Start(); !err.empty()) {
+            state.SkipWithError(err.c_str());
+            break;
+        }
+        gpu.target.Bind();
+        for (long long frame = 0;; ++frame) {
+            auto t0 = std::chrono::steady_clock::now();
+            double c0 = ThreadMs(), p0 = ProcessMs();
+            if (!run.Step()) break;
+            if (Scene* scene = run.runner().scene()) gpu.renderer.Render(*scene, kWidth, kHeight);
+            glFinish();
+            if (frame < 60) continue;
+            wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            mainThread += ThreadMs() - c0;
+            work += ProcessMs() - p0;
+            maxDrawCalls = std::max(maxDrawCalls, gpu.renderer.stats().drawCalls);
+        }
+        run.Finish();
+        std::filesystem::remove_all(data);
+    }
+    std::fclose(quiet);
+    if (wall.empty()) return;
+    std::vector<double> sorted = wall;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))]; };
+    state.counters["frames"] = static_cast<double>(wall.size());
+    state.counters["medianMs"] = at(0.5);
+    state.counters["p99Ms"] = at(0.99);
+    state.counters["maxMs"] = sorted.back();
+    state.counters["over33ms"] = static_cast<double>(std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > 33; }));
+    state.counters["mainThreadMs"] = mainThread / static_cast<double>(wall.size());
+    state.counters["allThreadsMs"] = work / static_cast<double>(wall.size());
+    state.counters["maxDrawCalls"] = maxDrawCalls;
+    state.SetLabel(gpu.context.rendererName());
+}
+// 24: the busiest fight (29 soldiers) with a helicopter drop; 22: a vehicle level.
+BENCHMARK(BM_PlayLevel)->Arg(24)->Arg(22)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

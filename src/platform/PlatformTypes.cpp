@@ -19,6 +19,7 @@ void RegisterType_Camera(TypeRegistry&);
 void RegisterType_TrailRenderer(TypeRegistry&);
 void RegisterType_SkinnedParts(TypeRegistry&);
 void RegisterType_Decal(TypeRegistry&);
+void RegisterType_ImpactBurst(TypeRegistry&);
 void RegisterType_MeshRenderer(TypeRegistry&);
 void RegisterType_Light(TypeRegistry&);
 void RegisterType_Sky(TypeRegistry&);
@@ -44,6 +45,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterType_TrailRenderer(registry);
     RegisterType_SkinnedParts(registry);
     RegisterType_Decal(registry);
+    RegisterType_ImpactBurst(registry);
     RegisterType_MeshRenderer(registry);
     RegisterType_Light(registry);
     RegisterType_Sky(registry);

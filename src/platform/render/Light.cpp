@@ -12,9 +12,11 @@ RL_REGISTER_COMPONENT(Light) {
         .Field("ambient", &Light::ambient)
         .Field("fogColor", &Light::fogColor)
         .Field("fogDensity", &Light::fogDensity)
-        .Field("shadowStrength", &Light::shadowStrength);
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Field("exposure", &Light::exposure);
     t.Rule([](Light& l, LoadContext& ctx) {
         if (l.intensity < 0) ctx.Fail("intensity: must not be negative");
+        if (l.exposure <= 0) ctx.Fail("exposure: must be positive");
         if (l.fogDensity < 0) ctx.Fail("fogDensity: must not be negative");
         if (l.shadowStrength < 0 || l.shadowStrength > 1) ctx.Fail("shadowStrength: must be between 0 and 1");
     });

@@ -14,6 +14,8 @@ public:
     Color color{1, 1, 1, 1};
     // Added on top of the lit colour while "_EMISSION" is enabled.
     Color emissionColor{1, 1, 1, 1};
+    // World surfaces carry a fine ground or masonry pattern over their colour; off for a plain one.
+    bool surfaceDetail = true;
 
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);

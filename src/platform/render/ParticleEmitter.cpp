@@ -24,6 +24,8 @@ RL_REGISTER_COMPONENT(ParticleEmitter) {
         .Field("playOnAwake", &ParticleEmitter::playOnAwake)
         .Field("seed", &ParticleEmitter::seed)
         .Field("maxParticles", &ParticleEmitter::maxParticles)
+        .Field("lightRange", &ParticleEmitter::lightRange)
+        .Field("lightIntensity", &ParticleEmitter::lightIntensity)
         .Op("Play", &ParticleEmitter::Play)
         .Op("Stop", &ParticleEmitter::Stop);
     t.Rule([](ParticleEmitter& e, LoadContext& ctx) {

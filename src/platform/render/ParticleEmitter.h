@@ -36,6 +36,10 @@ public:
     bool playOnAwake = true;
     int seed = 1;               // every emitter has its own random stream, so effects never touch the game's
     int maxParticles = 512;
+    // A flash (muzzle, explosion) lights surfaces within lightRange metres in its colour while its
+    // particles live, fading as they age; 0 for none. Drawing only: the simulation ignores it.
+    float lightRange = 0;
+    float lightIntensity = 2;
 
     void Awake() override;
     void Update(float dt) override;
@@ -45,6 +49,9 @@ public:
     // Ends continuous emission; live particles fade out on their own.
     void Stop() { emitting_ = false; }
     void Clear() { particles_.clear(); }
+    // Starts the emitter's own random stream again from `value` (copies of one effect that should
+    // not all look alike); never the game's generator.
+    void Reseed(uint32_t value) { state_ = value * 2654435761u + 1u; }
     // True while particles are alive or continuous emission runs.
     bool isPlaying() const { return emitting_ || !particles_.empty(); }
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
@@ -40,11 +44,56 @@ const SkinnedParts& DefaultLook() {
     return look;
 }
 
-// Lowest world height of a transformed unit box: where its flattened shadow lies.
-float BottomOf(const Mat4& model) {
-    float y = model.at(1, 3);
-    for (int c = 0; c < 3; ++c) y -= 0.5f * std::fabs(model.at(1, c));
-    return y;
+// One stage of a program: the version line, a default precision, then its pieces.
+std::string Stage(std::initializer_list<const char*> pieces) {
+    std::string s = "#version 300 es\nprecision highp float;\n";
+    for (const char* p : pieces) s += p;
+    return s;
+}
+
+// The surface detail map, tiling: red holds ground patches and grit, green courses of blocks with
+// darker joints. Made from a fixed hash, so it never touches a game generator and is the same on
+// every run.
+std::vector<uint8_t> DetailPixels(int size) {
+    auto hash = [](uint32_t x, uint32_t y, uint32_t salt) {
+        uint32_t v = x * 73856093u ^ y * 19349663u ^ salt * 83492791u;
+        v ^= v >> 13;
+        v *= 0x5bd1e995u;
+        v ^= v >> 15;
+        return static_cast<float>(v & 0xffffu) / 65535.0f;
+    };
+    // Smooth value noise over `cells` lattice cells per tile, wrapping at the tile's edge.
+    auto noise = [&](float x, float y, uint32_t cells, uint32_t salt) {
+        float fx = x * static_cast<float>(cells), fy = y * static_cast<float>(cells);
+        auto ix = static_cast<uint32_t>(fx), iy = static_cast<uint32_t>(fy);
+        float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+        tx = tx * tx * (3 - 2 * tx);
+        ty = ty * ty * (3 - 2 * ty);
+        auto at = [&](uint32_t i, uint32_t j) { return hash(i % cells, j % cells, salt); };
+        float a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+        float b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+        return a + (b - a) * ty;
+    };
+    std::vector<uint8_t> px(static_cast<size_t>(size * size) * 2);
+    const int blockW = size / 4, rowH = size / 8;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+            float ground = 0.5f + 0.75f * (noise(u, v, 4, 1) - 0.5f) + 0.3f * (noise(u, v, 32, 2) - 0.5f);
+            int row = y / rowH, shift = (row % 2) * blockW / 2;
+            int bx = ((x + shift) % size) / blockW, inX = (x + shift) % blockW, inY = y % rowH;
+            bool joint = inX < 2 || inY < 2;
+            float wall = joint ? 0.1f : 0.5f + 0.3f * (hash(static_cast<uint32_t>(bx), static_cast<uint32_t>(row), 3) - 0.5f);
+            size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 2;
+            px[i] = static_cast<uint8_t>(std::clamp(ground, 0.0f, 1.0f) * 255 + 0.5f);
+            px[i + 1] = static_cast<uint8_t>(wall * 255 + 0.5f);
+        }
+    return px;
+}
+
+Vec3 Normalised(const Color& c) {
+    float m = std::max({c.r, c.g, c.b, 1e-3f});
+    return {c.r / m, c.g / m, c.b / m};
 }
 
 }  // namespace
@@ -58,6 +107,9 @@ Renderer::~Renderer() {
         GLuint buffers[] = {m.vertexBuffer, m.indexBuffer, m.instanceBuffer};
         glDeleteBuffers(3, buffers);
     }
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteTextures(1, &detailTexture_);
     glDeleteVertexArrays(1, &effectVao_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteBuffers(1, &effectBuffer_);
@@ -70,11 +122,52 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     if (ready_) return true;
-    if (!meshShader_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    if (!shadowShader_.Build(shaders::kMeshVertex, shaders::kShadowFragment, error)) return false;
-    if (!effectShader_.Build(shaders::kEffectVertex, shaders::kEffectFragment, error)) return false;
-    if (!uiShader_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
-    if (!skyShader_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    using namespace shaders;
+    auto build = [&](ShaderProgram& p, const std::string& vertex, const std::string& fragment) {
+        return p.Build(vertex.c_str(), fragment.c_str(), error);
+    };
+    if (!build(meshShader_, Stage({kSkyCommon, kFogCommon, kMeshVertex}), Stage({kToneCommon, kMeshFragment}))) return false;
+    if (!build(depthShader_, Stage({kDepthVertex}), Stage({kDepthFragment}))) return false;
+    if (!build(effectShader_, Stage({kSkyCommon, kFogCommon, kEffectVertex}), Stage({kToneCommon, kEffectFragment})))
+        return false;
+    if (!build(skyShader_, Stage({kSkyVertex}), Stage({kSkyCommon, kToneCommon, kSkyFragment}))) return false;
+    if (!uiShader_.Build(kUiVertex, kUiFragment, error)) return false;
+
+    glGenTextures(1, &detailTexture_);
+    glBindTexture(GL_TEXTURE_2D, detailTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> detail = DetailPixels(kDetailSize);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, kDetailSize, kDetailSize, 0, GL_RG, GL_UNSIGNED_BYTE, detail.data());
+    // No mipmaps: the shader fades the pattern out with distance instead, which a software
+    // rasteriser does for less than a filtered lookup.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    // The sun's shadow map: a depth texture read with hardware comparison (a bilinear 2x2 filter in one lookup).
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    // 16-bit depth at a modest size: half a megabyte, which a software rasteriser reads from cache.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map's framebuffer is incomplete";
+        return false;
+    }
 
     for (int s = 0; s < kMeshShapeCount; ++s) UploadMesh(MeshData::Build(static_cast<MeshShape>(s)));
     for (const auto& [name, model] : ModelLibrary::All()) {
@@ -86,7 +179,7 @@ bool Renderer::Init(std::string& error) {
     glGenVertexArrays(1, &skyVao_);
     opaque_.resize(meshes_.size());
     translucent_.resize(meshes_.size());
-    shadows_.resize(meshes_.size());
+    casters_.resize(meshes_.size());
 
     glGenVertexArrays(1, &effectVao_);
     glBindVertexArray(effectVao_);
@@ -236,6 +329,7 @@ Renderer::FrameLight Renderer::LightOf(Scene& scene) {
         l.fogColor = Rgb(sun->fogColor);
         l.fogDensity = sun->fogDensity;
         l.shadowStrength = sun->shadowStrength;
+        l.exposure = sun->exposure;
     } else {
         Light defaults;
         l.direction = Vec3{0.35f, -0.8f, 0.45f}.Normalized();
@@ -244,16 +338,17 @@ Renderer::FrameLight Renderer::LightOf(Scene& scene) {
         l.fogColor = Rgb(defaults.fogColor);
         l.fogDensity = defaults.fogDensity;
         l.shadowStrength = defaults.shadowStrength;
+        l.exposure = defaults.exposure;
     }
     if (l.direction.SqrLength() < 0.5f) l.direction = {0, -1, 0};
     return l;
 }
 
-void Renderer::AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission) {
+void Renderer::AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission, float detail) {
     Instance in;
     std::copy(model.m.begin(), model.m.end(), in.model);
     in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
-    in.emission[0] = emission.r, in.emission[1] = emission.g, in.emission[2] = emission.b, in.emission[3] = 1;
+    in.emission[0] = emission.r, in.emission[1] = emission.g, in.emission[2] = emission.b, in.emission[3] = detail;
     list.push_back(in);
 }
 
@@ -261,11 +356,10 @@ void Renderer::CollectWorld(Scene& scene, const Mat4& viewProj, float aspect) {
     for (size_t s = 0; s < meshes_.size(); ++s) {
         opaque_[s].clear();
         translucent_[s].clear();
-        shadows_[s].clear();
+        casters_[s].clear();
     }
-    // Only a light from above casts the flattened shadows.
+    // Only a light from above casts shadows.
     bool shadows = light_.direction.y < -0.15f && light_.shadowStrength > 0;
-    const Vec3 sun = light_.direction;
 
     auto& renderers = frame_.renderers;
     renderers.clear();
@@ -276,13 +370,12 @@ void Renderer::CollectWorld(Scene& scene, const Mat4& viewProj, float aspect) {
         Mat4 model = Mat4::TRS(t.position(), t.rotation(), t.lossyScale()) * Mat4::TRS(r->center, Quat::Identity(), r->size);
         const Material& mat = r->material();
         auto shape = static_cast<size_t>(r->mesh);
-        AddInstance(mat.color.a < 0.999f ? translucent_[shape] : opaque_[shape], model, mat.color, mat.EffectiveEmission());
-        if (shadows && r->castShadow) {
-            float ground = r->mesh == MeshShape::Plane ? model.at(1, 3) : BottomOf(model);
-            AddInstance(shadows_[shape], Mat4::PlanarShadow(sun, ground + 0.02f) * model, {}, {});
-        }
+        AddInstance(mat.color.a < 0.999f ? translucent_[shape] : opaque_[shape], model, mat.color, mat.EffectiveEmission(),
+                    mat.surfaceDetail ? 1.0f : 0.0f);
+        if (shadows && r->castShadow) AddInstance(casters_[shape], model, {}, {}, 0);
     }
 
+    terrain_ = Terrain::Main(scene);  // its ground colour tints the ambient light from below
     if (Terrain* terrain = Terrain::Main(scene)) {
         // Rebuilt only when the terrain's shape or colours change (a theme is applied at level start).
         uint64_t sig = terrain->Signature();
@@ -291,7 +384,7 @@ void Renderer::CollectWorld(Scene& scene, const Mat4& viewProj, float aspect) {
             terrainSignature_ = sig;
         }
         AddInstance(opaque_[static_cast<size_t>(terrainMesh_)], Mat4::Translation(terrain->transform().position()), {1, 1, 1, 1},
-                    {0, 0, 0, 1});
+                    {0, 0, 0, 1}, 1);
     }
 
     auto& animators = frame_.animators;
@@ -308,7 +401,6 @@ void Renderer::CollectWorld(Scene& scene, const Mat4& viewProj, float aspect) {
         SkinnedParts::PoseBoxes(*a, a->transform(), parts);
         const Material& mat = look->material();
         Color emission = mat.EffectiveEmission();
-        float ground = a->transform().position().y + 0.02f;
         const auto& bones = a->skeleton().parts();
         for (const auto& p : parts) {
             std::string_view bone = bones[static_cast<size_t>(p.index)].name, model = look->ModelFor(bone);
@@ -319,8 +411,8 @@ void Renderer::CollectWorld(Scene& scene, const Mat4& viewProj, float aspect) {
             Color color = mesh >= 0 ? mat.color : Mul(look->ColorOf(*a, p.index), mat.color);
             // A part kept off the aim is thinned or left out; its shadow stays.
             color.a *= look->CrosshairFade(p, bone, viewProj, aspect);
-            if (color.a > 0.004f) AddInstance(color.a < 0.999f ? translucent_[list] : opaque_[list], at, color, emission);
-            if (shadows && look->castShadow) AddInstance(shadows_[list], Mat4::PlanarShadow(sun, ground) * at, {}, {});
+            if (color.a > 0.004f) AddInstance(color.a < 0.999f ? translucent_[list] : opaque_[list], at, color, emission, 0);
+            if (shadows && look->castShadow) AddInstance(casters_[list], at, {}, {}, 0);
         }
     }
 }
@@ -396,11 +488,126 @@ void Renderer::DrawInstances(InstanceLists& lists) {
     }
 }
 
+bool Renderer::UpdateShadowMap(const Camera& camera) {
+    ++frameCount_;
+    // The sun's view: an orthographic box centred ahead of the camera, where the fight is, its
+    // centre snapped to whole texels so shadow edges stand still while the camera moves.
+    const Vec3 f = light_.direction;
+    Vec3 r = Cross(std::fabs(f.y) < 0.99f ? Vec3::Up() : Vec3::Right(), f).Normalized();
+    Vec3 u = Cross(f, r);
+    Vec3 ahead = camera.transform().forward();
+    ahead.y = 0;
+    ahead = ahead.SqrLength() > 1e-6f ? ahead.Normalized() : Vec3{};
+    Vec3 c = cameraPos_ + ahead * (kShadowHalfExtent * 0.7f);
+    const float texel = 2 * kShadowHalfExtent / kShadowSize, depthHalf = 80;
+    float cr = Dot(r, c), cu = Dot(u, c);
+    c += r * (std::floor(cr / texel) * texel - cr) + u * (std::floor(cu / texel) * texel - cu);
+
+    // Only casters whose shadow can fall inside the map: their bounding sphere, stretched along
+    // the light, overlaps the map's square.
+    uint64_t sig = 1469598103934665603ull;  // FNV-1a over what the map would show
+    auto mix = [&sig](const void* data, size_t bytes) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < bytes; ++i) sig = (sig ^ p[i]) * 1099511628211ull;
+    };
+    bool any = false;
+    uint64_t counts = 0;  // which casters there are, apart from where they stand
+    for (size_t s = 0; s < casters_.size(); ++s) {
+        auto& list = casters_[s];
+        std::erase_if(list, [&](const Instance& in) {
+            Vec3 at{in.model[12], in.model[13], in.model[14]};
+            float reach = kShadowHalfExtent + 1 +
+                          0.5f * std::sqrt(in.model[0] * in.model[0] + in.model[1] * in.model[1] + in.model[2] * in.model[2] +
+                                           in.model[4] * in.model[4] + in.model[5] * in.model[5] + in.model[6] * in.model[6] +
+                                           in.model[8] * in.model[8] + in.model[9] * in.model[9] + in.model[10] * in.model[10]);
+            return std::fabs(Dot(r, at - c)) > reach || std::fabs(Dot(u, at - c)) > reach;
+        });
+        if (list.empty()) continue;
+        any = true;
+        counts = counts * 1099511628211ull + s * 7919 + list.size();
+        mix(&s, sizeof s);
+        mix(list.data(), list.size() * sizeof(Instance));
+    }
+    if (!any) {
+        shadowValid_ = false;
+        return false;
+    }
+    mix(&c, sizeof c);
+    mix(&f, sizeof f);
+    // A map that still shows its casters is kept. One whose casters only moved is redrawn at most
+    // every kShadowRefreshFrames frames, the old map used meanwhile with its own matrix, so it stays
+    // consistent; casters that come or go show at once.
+    bool onlyMoved = counts == shadowCounts_ && frameCount_ - shadowFrame_ < kShadowRefreshFrames;
+    if (shadowValid_ && (sig == shadowSignature_ || onlyMoved)) return true;
+
+    Mat4 clip;  // world -> the map's clip space
+    auto row = [&](int i, Vec3 axis, float half) {
+        clip.at(i, 0) = axis.x / half, clip.at(i, 1) = axis.y / half, clip.at(i, 2) = axis.z / half;
+        clip.at(i, 3) = -Dot(axis, c) / half;
+    };
+    row(0, r, kShadowHalfExtent);
+    row(1, u, kShadowHalfExtent);
+    row(2, f, depthHalf);
+    Mat4 bias = Mat4::TRS({0.5f, 0.5f, 0.5f}, Quat::Identity(), {0.5f, 0.5f, 0.5f});
+    shadowMatrix_ = bias * clip;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces: planes and thin parts have one side only; the offset keeps lit faces out of their own shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depthShader_.Use();
+    glUniformMatrix4fv(depthShader_.Uniform("u_viewProj"), 1, GL_FALSE, clip.data());
+    DrawInstances(casters_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    ++stats_.shadowMapDraws;
+    shadowValid_ = true;
+    shadowSignature_ = sig;
+    shadowCounts_ = counts;
+    shadowFrame_ = frameCount_;
+    return true;
+}
+
+void Renderer::SetSkyUniforms(ShaderProgram& p) {
+    Vec3 toSun = -light_.direction;
+    glUniform3f(p.Uniform("u_sunDir"), toSun.x, toSun.y, toSun.z);
+    const Color z = sky_ ? sky_->zenithColor : Color{}, h = sky_ ? sky_->horizonColor : Color{}, sc = sky_ ? sky_->sunColor : Color{};
+    glUniform3f(p.Uniform("u_zenith"), z.r, z.g, z.b);
+    glUniform3f(p.Uniform("u_horizon"), h.r, h.g, h.b);
+    glUniform3f(p.Uniform("u_sunColor"), sc.r, sc.g, sc.b);
+    float sunAngle = (sky_ ? sky_->sunSize : 2.5f) * 3.14159265f / 180;
+    glUniform1f(p.Uniform("u_sunCos"), std::cos(sunAngle));
+    glUniform1f(p.Uniform("u_glowCos"), std::cos(std::min(sunAngle * 10, 3.1f)));
+    glUniform1f(p.Uniform("u_exposure"), light_.exposure);
+}
+
+void Renderer::CollectPointLights() {
+    // Flashes light what is near them while their particles live, fading as the youngest ages;
+    // the few nearest the camera count.
+    pointLights_.clear();
+    for (ParticleEmitter* e : frame_.emitters) {
+        if (!e->isActiveAndEnabled() || e->lightRange <= 0 || e->particles().empty()) continue;
+        float youngest = 1;
+        for (const Particle& p : e->particles()) youngest = std::min(youngest, p.age / std::max(p.lifetime, 1e-3f));
+        float k = (1 - youngest) * e->lightIntensity;
+        pointLights_.push_back({e->transform().position(), Rgb(e->color) * k, e->lightRange});
+    }
+    std::sort(pointLights_.begin(), pointLights_.end(), [&](const PointLight& a, const PointLight& b) {
+        return (a.position - cameraPos_).SqrLength() < (b.position - cameraPos_).SqrLength();
+    });
+    if (pointLights_.size() > 4) pointLights_.resize(4);
+}
+
 void Renderer::DrawWorld(const Camera& camera, int width, int height) {
     float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     viewProj_ = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     cameraPos_ = camera.transform().position();
 
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -409,6 +616,19 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    bool shadows = UpdateShadowMap(camera);
+    CollectPointLights();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+
+    // Hemisphere ambient: the sky's tint from above, the ground's bounce from below.
+    ambientSky_ = light_.ambient * 1.05f;
+    ambientGround_ = light_.ambient * 0.6f;
+    if (sky_) ambientSky_ = light_.ambient * 0.8f + Normalised(sky_->zenithColor) * (0.25f * Dot(light_.ambient, {0.333f, 0.333f, 0.333f}));
+    if (terrain_) {
+        Vec3 g = Normalised(terrain_->groundColor);
+        ambientGround_ = {light_.ambient.x * (0.35f + 0.3f * g.x), light_.ambient.y * (0.35f + 0.3f * g.y), light_.ambient.z * (0.35f + 0.3f * g.z)};
+    }
 
     auto setCommon = [&](ShaderProgram& p) {
         p.Use();
@@ -416,49 +636,67 @@ void Renderer::DrawWorld(const Camera& camera, int width, int height) {
         glUniform3f(p.Uniform("u_cameraPos"), cameraPos_.x, cameraPos_.y, cameraPos_.z);
         glUniform1f(p.Uniform("u_fogDensity"), light_.fogDensity);
         glUniform3f(p.Uniform("u_fogColor"), light_.fogColor.x, light_.fogColor.y, light_.fogColor.z);
+        glUniform1i(p.Uniform("u_fogSky"), sky_ ? 1 : 0);
+        SetSkyUniforms(p);
     };
-    setCommon(meshShader_);
-    glUniform3f(meshShader_.Uniform("u_lightDir"), light_.direction.x, light_.direction.y, light_.direction.z);
-    glUniform3f(meshShader_.Uniform("u_lightColor"), light_.color.x, light_.color.y, light_.color.z);
-    glUniform3f(meshShader_.Uniform("u_ambient"), light_.ambient.x, light_.ambient.y, light_.ambient.z);
+    ShaderProgram& lit = meshShader_;
+    setCommon(lit);
+    glUniform3f(lit.Uniform("u_lightDir"), light_.direction.x, light_.direction.y, light_.direction.z);
+    glUniform3f(lit.Uniform("u_lightColor"), light_.color.x, light_.color.y, light_.color.z);
+    glUniform3f(lit.Uniform("u_ambientSky"), ambientSky_.x, ambientSky_.y, ambientSky_.z);
+    glUniform3f(lit.Uniform("u_ambientGround"), ambientGround_.x, ambientGround_.y, ambientGround_.z);
+    glUniform1i(lit.Uniform("u_shadows"), shadows ? 1 : 0);
+    glUniform1f(lit.Uniform("u_fogK"), light_.fogDensity * light_.fogDensity * 1.44269504f);
+    glUniform1f(lit.Uniform("u_shadowStrength"), light_.shadowStrength);
+    glUniform1f(lit.Uniform("u_shadowOffset"), 3 * kShadowHalfExtent / kShadowSize);  // a texel and a half
+    glUniformMatrix4fv(lit.Uniform("u_shadowMatrix"), 1, GL_FALSE, shadowMatrix_.data());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(lit.Uniform("u_shadowMap"), 1);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, detailTexture_);
+    glUniform1i(lit.Uniform("u_detailMap"), 2);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(lit.Uniform("u_pointCount"), static_cast<GLint>(pointLights_.size()));
+    if (!pointLights_.empty()) {
+        float pos[16] = {}, col[12] = {};
+        for (size_t i = 0; i < pointLights_.size(); ++i) {
+            const PointLight& pl = pointLights_[i];
+            pos[i * 4] = pl.position.x, pos[i * 4 + 1] = pl.position.y, pos[i * 4 + 2] = pl.position.z, pos[i * 4 + 3] = pl.range;
+            col[i * 3] = pl.color.x, col[i * 3 + 1] = pl.color.y, col[i * 3 + 2] = pl.color.z;
+        }
+        glUniform4fv(lit.Uniform("u_pointPos"), 4, pos);
+        glUniform3fv(lit.Uniform("u_pointColor"), 4, col);
+    }
     DrawInstances(opaque_);
     for (auto& l : opaque_) stats_.instances += static_cast<int>(l.size());
     if (sky_) DrawSky(camera, aspect);
 
-    // Shadows: darken each pixel once (the stencil counts), above the ground they lie on.
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    setCommon(shadowShader_);
-    glUniform4f(shadowShader_.Uniform("u_shadowColor"), 0.02f, 0.03f, 0.05f, light_.shadowStrength);
-    DrawInstances(shadows_);
-    glDisable(GL_STENCIL_TEST);
-
     setCommon(effectShader_);
     glBindVertexArray(effectVao_);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
     if (!decals_.empty()) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(decals_.size() * sizeof(EffectVertex)), decals_.data(), GL_STREAM_DRAW);
         Draw(GL_TRIANGLES, static_cast<GLsizei>(decals_.size()), false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // Translucent shapes after the opaque world, then sparks and tracers on top.
     if (std::any_of(translucent_.begin(), translucent_.end(), [](auto& l) { return !l.empty(); })) {
         glEnable(GL_CULL_FACE);
-        setCommon(meshShader_);
+        lit.Use();  // its uniforms are still those set above
         DrawInstances(translucent_);
         for (auto& l : translucent_) stats_.instances += static_cast<int>(l.size());
         glDisable(GL_CULL_FACE);
     }
     if (!effects_.empty()) {
-        setCommon(effectShader_);
+        effectShader_.Use();
         glBindVertexArray(effectVao_);
         glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effects_.size() * sizeof(EffectVertex)), effects_.data(), GL_STREAM_DRAW);
@@ -479,11 +717,7 @@ void Renderer::DrawSky(const Camera& camera, float aspect) {
     glUniform3f(skyShader_.Uniform("u_forward"), f.x, f.y, f.z);
     glUniform3f(skyShader_.Uniform("u_right"), r.x, r.y, r.z);
     glUniform3f(skyShader_.Uniform("u_up"), u.x, u.y, u.z);
-    glUniform3f(skyShader_.Uniform("u_sunDir"), -light_.direction.x, -light_.direction.y, -light_.direction.z);
-    glUniform3f(skyShader_.Uniform("u_zenith"), sky_->zenithColor.r, sky_->zenithColor.g, sky_->zenithColor.b);
-    glUniform3f(skyShader_.Uniform("u_horizon"), sky_->horizonColor.r, sky_->horizonColor.g, sky_->horizonColor.b);
-    glUniform3f(skyShader_.Uniform("u_sunColor"), sky_->sunColor.r, sky_->sunColor.g, sky_->sunColor.b);
-    glUniform1f(skyShader_.Uniform("u_sunCos"), std::cos(sky_->sunSize * 3.14159265f / 180));
+    SetSkyUniforms(skyShader_);
     glBindVertexArray(skyVao_);
     ++stats_.drawCalls;
     glDrawArrays(GL_TRIANGLES, 0, 3);

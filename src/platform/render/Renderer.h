@@ -1,4 +1,4 @@
-// Renderer: draws a scene with OpenGL ES 3.0 — lit instanced shapes, posed characters, flattened shadows, effects, then widgets and overlays.
+// Renderer: draws a scene with OpenGL ES 3.0 — lit instanced shapes and posed characters under a shadow-mapped sun, sky, effects, then widgets and overlays.
 #pragma once
 
 #include <array>
@@ -38,6 +38,7 @@ struct RenderStats {
     int instances = 0;   // shapes and character parts drawn
     int triangles = 0;
     int effectQuads = 0;  // particles, decals and tracer segments
+    int shadowMapDraws = 0;  // 1 when the sun's shadow map was redrawn this frame
     int widgets = 0;
 };
 
@@ -84,7 +85,11 @@ private:
     };
     struct FrameLight {
         Vec3 direction, color, ambient, fogColor;
-        float fogDensity, shadowStrength;
+        float fogDensity, shadowStrength, exposure;
+    };
+    struct PointLight {
+        Vec3 position, color;
+        float range;
     };
 
     // `viewProj` and `aspect` (width per height) are the frame's camera's, for parts kept off the aim.
@@ -95,6 +100,12 @@ private:
     int UploadMesh(const MeshData& data);
     void FillMesh(int id, const MeshData& data);
     void DrawSky(const Camera& camera, float aspect);
+    // Keeps the sun's shadow map of the casters near the camera's view, redrawn when what it shows
+    // changed (casters that only moved: at most every kShadowRefreshFrames frames). False when
+    // nothing casts there.
+    bool UpdateShadowMap(const Camera& camera);
+    void SetSkyUniforms(ShaderProgram& p);
+    void CollectPointLights();  // from this frame's emitters
     // The mesh of `bone` in model `name`, or -1.
     int ModelMesh(std::string_view name, std::string_view bone) const;
     void CollectEffects(Scene& scene, const Camera& camera);
@@ -102,13 +113,26 @@ private:
     void FlushUi(GLuint texture, bool coverage);
     void Draw(GLenum mode, GLsizei count, bool indexed, GLsizei instances = 1);
     static FrameLight LightOf(Scene& scene);
-    void AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission);
+    // `detail` 1 gives the surface the procedural ground and wall pattern (world shapes, terrain).
+    void AddInstance(std::vector<Instance>& list, const Mat4& model, const Color& color, const Color& emission, float detail);
 
-    ShaderProgram meshShader_, shadowShader_, effectShader_, uiShader_, skyShader_;
+    ShaderProgram meshShader_, depthShader_, effectShader_, uiShader_, skyShader_;
+    static constexpr int kShadowSize = 512;
+    static constexpr float kShadowHalfExtent = 16;  // metres the shadow map covers either side of its centre
+    static constexpr long long kShadowRefreshFrames = 2;
+    static constexpr int kDetailSize = 128;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0, detailTexture_ = 0;
+    bool shadowValid_ = false;  // the map holds the casters of shadowSignature_, seen through shadowMatrix_
+    uint64_t shadowSignature_ = 0, shadowCounts_ = 0;
+    long long frameCount_ = 0, shadowFrame_ = 0;
+    Mat4 shadowMatrix_;  // world -> shadow map texture coordinates and depth
+    std::vector<PointLight> pointLights_;
+    Vec3 ambientSky_, ambientGround_;
     int terrainMesh_ = -1;
     uint64_t terrainSignature_ = 0;
     GLuint skyVao_ = 0;
     const class Sky* sky_ = nullptr;  // this frame's
+    const class Terrain* terrain_ = nullptr;
     std::vector<MeshBuffers> meshes_;
     std::vector<int> meshTriangles_;
     struct ModelMeshes {
@@ -125,7 +149,7 @@ private:
     std::string fontError_;
     UiBatch ui_;
     std::vector<GlyphQuad> glyphs_;
-    InstanceLists opaque_, translucent_, shadows_;
+    InstanceLists opaque_, translucent_, casters_;
     std::vector<EffectVertex> decals_, effects_;
     std::vector<Overlay::Item> pending_;
     // Lists gathered from the scene each frame, kept between frames so their memory is reused.
