@@ -49,6 +49,7 @@ void RegisterType_ScreenTag(TypeRegistry&);
 void RegisterType_PauseMenu(TypeRegistry&);
 void RegisterType_SettingsMenu(TypeRegistry&);
 void RegisterType_HintSequence(TypeRegistry&);
+void RegisterType_MenuBackdrop(TypeRegistry&);
 void RegisterType_play(TypeRegistry&);
 void RegisterType_ShopMenu(TypeRegistry&);
 void RegisterType_SupplyManager(TypeRegistry&);
@@ -103,6 +104,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterType_PauseMenu(registry);
     RegisterType_SettingsMenu(registry);
     RegisterType_HintSequence(registry);
+    RegisterType_MenuBackdrop(registry);
     RegisterType_play(registry);
     RegisterType_ShopMenu(registry);
     RegisterType_SupplyManager(registry);
