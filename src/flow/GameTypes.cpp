@@ -50,6 +50,8 @@ void RegisterType_PauseMenu(TypeRegistry&);
 void RegisterType_SettingsMenu(TypeRegistry&);
 void RegisterType_HintSequence(TypeRegistry&);
 void RegisterType_MenuBackdrop(TypeRegistry&);
+void RegisterType_HitMarker(TypeRegistry&);
+void RegisterType_DamageDirection(TypeRegistry&);
 void RegisterType_play(TypeRegistry&);
 void RegisterType_ShopMenu(TypeRegistry&);
 void RegisterType_SupplyManager(TypeRegistry&);
@@ -105,6 +107,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterType_SettingsMenu(registry);
     RegisterType_HintSequence(registry);
     RegisterType_MenuBackdrop(registry);
+    RegisterType_HitMarker(registry);
+    RegisterType_DamageDirection(registry);
     RegisterType_play(registry);
     RegisterType_ShopMenu(registry);
     RegisterType_SupplyManager(registry);
