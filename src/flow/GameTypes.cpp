@@ -50,6 +50,7 @@ void RegisterType_PauseMenu(TypeRegistry&);
 void RegisterType_SettingsMenu(TypeRegistry&);
 void RegisterType_HintSequence(TypeRegistry&);
 void RegisterType_MenuBackdrop(TypeRegistry&);
+void RegisterType_EnemyBars(TypeRegistry&);
 void RegisterType_HitMarker(TypeRegistry&);
 void RegisterType_DamageDirection(TypeRegistry&);
 void RegisterType_play(TypeRegistry&);
@@ -107,6 +108,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterType_SettingsMenu(registry);
     RegisterType_HintSequence(registry);
     RegisterType_MenuBackdrop(registry);
+    RegisterType_EnemyBars(registry);
     RegisterType_HitMarker(registry);
     RegisterType_DamageDirection(registry);
     RegisterType_play(registry);
