@@ -50,6 +50,7 @@ void RegisterType_PauseMenu(TypeRegistry&);
 void RegisterType_SettingsMenu(TypeRegistry&);
 void RegisterType_HintSequence(TypeRegistry&);
 void RegisterType_MenuBackdrop(TypeRegistry&);
+void RegisterType_LevelTally(TypeRegistry&);
 void RegisterType_EnemyBars(TypeRegistry&);
 void RegisterType_HitMarker(TypeRegistry&);
 void RegisterType_DamageDirection(TypeRegistry&);
@@ -108,6 +109,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterType_SettingsMenu(registry);
     RegisterType_HintSequence(registry);
     RegisterType_MenuBackdrop(registry);
+    RegisterType_LevelTally(registry);
     RegisterType_EnemyBars(registry);
     RegisterType_HitMarker(registry);
     RegisterType_DamageDirection(registry);
