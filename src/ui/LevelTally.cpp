@@ -6,14 +6,8 @@
 #include "health/EnemyHealth.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
-#include "platform/store/SettingsStore.h"
-#include "shop/StoreKeys.h"
 
 namespace rl {
-
-void LevelTally::Start() {
-    if (SettingsStore* store = scene().services().store) startCoins_ = store->GetInt(keys::kCoin);
-}
 
 void LevelTally::Count(BaseHealth& health) {
     if (!health.dead) return;
@@ -27,11 +21,6 @@ void LevelTally::Update(float) {
     std::erase_if(counted_, [](const Ref<BaseHealth>& c) { return !c.Get(); });
     for (Component* c : scene().ComponentsOfType<EnemyHealth>()) Count(*static_cast<EnemyHealth*>(c));
     for (Component* c : scene().ComponentsOfType<CarHealth>()) Count(*static_cast<CarHealth*>(c));
-}
-
-int LevelTally::coinsGained() const {
-    SettingsStore* store = const_cast<LevelTally*>(this)->scene().services().store;
-    return store ? store->GetInt(keys::kCoin) - startCoins_ : 0;
 }
 
 LevelTally* LevelTally::Find(Scene& scene) { return scene.FindObjectOfType<LevelTally>(true); }

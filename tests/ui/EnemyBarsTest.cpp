@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "health/EnemyHealth.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
@@ -18,6 +19,33 @@
 
 using namespace rl;
 using namespace rl::test;
+
+namespace {
+
+// The recorded win of level 1 run to just after its first hit on a soldier (frame 258); the
+// soldier whose bar shows, or nullptr.
+EnemyHealth* AfterTheFirstHit(RunFixture& run) {
+    std::ifstream in(std::string(RIDGELINE_SOURCE_RESOURCES) + "/scripts/level1-win.txt");
+    std::stringstream script;
+    script << in.rdbuf();
+    run.Start(script.str());
+    run.runner->RunTo(259);
+    EnemyHealth* hurt = nullptr;
+    for (Component* c : run.runner->scene()->ComponentsOfType<EnemyHealth>()) {
+        auto* e = static_cast<EnemyHealth*>(c);
+        if (e->isActiveAndEnabled() && e->enemyHealthBar->activeInHierarchy()) hurt = e;
+    }
+    return hurt;
+}
+
+// The overlay holds a bar frame at `r`.
+bool BarDrawn(Scene& scene, const Rect& r) {
+    for (const Overlay::Item& it : scene.System<Overlay>().items())
+        if (it.sprite == "white" && std::fabs(it.rect.x - r.x) < 0.5f && std::fabs(it.rect.y - r.y) < 0.5f) return true;
+    return false;
+}
+
+}  // namespace
 
 TEST(EnemyBars, ABarShrinksWithDistanceWithinReadableBounds) {
     Scene scene;
@@ -69,20 +97,10 @@ TEST(EnemyBars, TheRingsDotsGoClockwiseFromTheTop) {
 }
 
 TEST(EnemyBars, AHurtSoldiersBarFloatsOverHisHeadFilledAsHisHitPoints) {
-    std::ifstream in(std::string(RIDGELINE_SOURCE_RESOURCES) + "/scripts/level1-win.txt");
-    std::stringstream script;
-    script << in.rdbuf();
     RunFixture run;
-    run.Start(script.str());
-    // The first hit on a soldier is at frame 258 (25 of his 40 hit points).
-    run.runner->RunTo(259);
-    Scene& scene = *run.runner->scene();
-    EnemyHealth* hurt = nullptr;
-    for (Component* c : scene.ComponentsOfType<EnemyHealth>()) {
-        auto* e = static_cast<EnemyHealth*>(c);
-        if (e->isActiveAndEnabled() && e->enemyHealthBar->activeInHierarchy()) hurt = e;
-    }
+    EnemyHealth* hurt = AfterTheFirstHit(run);
     ASSERT_TRUE(hurt) << "no soldier shows his bar after the first hit";
+    Scene& scene = *run.runner->scene();
     EXPECT_FALSE(hurt->enemyHealthBar->GetComponent<MeshRenderer>()->enabled()) << "the flat world bar still draws";
 
     Camera& cam = *Camera::Main(scene);
@@ -115,3 +133,28 @@ TEST(EnemyBars, AHurtSoldiersBarFloatsOverHisHeadFilledAsHisHitPoints) {
     EXPECT_GT(fill->rect.width, 0);
     EXPECT_LT(fill->rect.width, inner);
 }
+
+TEST(EnemyBars, AWallBetweenTheCameraAndTheBarHidesIt) {
+    RunFixture run;
+    EnemyHealth* hurt = AfterTheFirstHit(run);
+    ASSERT_TRUE(hurt);
+    Scene& scene = *run.runner->scene();
+    Camera& cam = *Camera::Main(scene);
+    auto* bars = scene.FindObjectOfType<EnemyBars>();
+    const Vec3 bar = hurt->enemyHealthBar->transform().position();
+    auto r = bars->BarRect(cam, bar, 1280, 720, 1);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(BarDrawn(scene, *r)) << "in plain view it is drawn";
+    // A wall square across the line of sight, two thirds of the way to the bar.
+    const Vec3 eye = cam.transform().position();
+    GameObject* wall = scene.CreateObject("Wall");
+    wall->transform().SetPosition(eye + (bar - eye) * 0.66f);
+    wall->transform().SetRotation(cam.transform().rotation());
+    wall->AddComponent<BoxCollider>()->SetSize({3, 3, 0.2f});
+    scene.WakeSubtree(*wall);
+    run.runner->RunTo(263);
+    r = bars->BarRect(cam, hurt->enemyHealthBar->transform().position(), 1280, 720, 1);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(BarDrawn(scene, *r)) << "seen through a wall";
+}
+

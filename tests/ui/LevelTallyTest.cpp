@@ -1,4 +1,4 @@
-// The level's figures on the end screens: the enemies killed and the coins gained.
+// The level's kills on the end screens.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -52,20 +52,15 @@ TEST(LevelTally, TheWinScreenShowsEveryKillOfTheLevel) {
     EXPECT_EQ(Shown(*run.runner->scene(), "WinMenu"), "KILLS " + std::to_string(deaths));
 }
 
-TEST(LevelTally, TheLossScreenShowsTheKillsSoFarAndCoinsCountFromTheLevelsStart) {
+TEST(LevelTally, TheLossScreenShowsTheKillsSoFar) {
     struct Case {
         long long lossAt;  // the frame the loss screen is called up
     };
     for (Case c : {Case{5}, Case{300}, Case{700}}) {
         RunFixture run;
-        run.WriteStore(R"({"Coin": 500})");
         run.Start(WinScript(c.lossAt - 1, std::to_string(c.lossAt) + " call UIManager.ShowLose\n"));
         run.runner->RunTo(c.lossAt + 3);
         EXPECT_EQ(Shown(*run.runner->scene(), "LoseMenu"), "KILLS " + std::to_string(Deaths(run.Trace(), c.lossAt)))
             << "loss at " << c.lossAt;
-        LevelTally* tally = LevelTally::Find(*run.runner->scene());
-        EXPECT_EQ(tally->coinsGained(), 0);
-        run.runner->store().SetInt("Coin", 520);
-        EXPECT_EQ(tally->coinsGained(), 20);
     }
 }
