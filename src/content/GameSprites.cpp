@@ -73,6 +73,12 @@ void GameSprites::Register() {
                  bool brim = InRect(x, y, 0.08f, 0.32f, 0.92f, 0.42f);
                  return dome || brim;
              }},
+            {"arrow",
+             [](float x, float y) {
+                 bool shaft = InRect(x, y, 0.15f, 0.42f, 0.6f, 0.58f);
+                 bool head = x >= 0.55f && x <= 0.88f && std::fabs(y - 0.5f) <= (0.88f - x) * 0.9f;
+                 return shaft || head;
+             }},
             {"skull",
              [](float x, float y) {
                  // A rounded head with a jaw, two eye holes and a nose notch cut out.
@@ -90,12 +96,6 @@ void GameSprites::Register() {
                  float along = std::fabs(std::fabs(u) + std::fabs(v)) * 0.7071f;
                  float across = std::fabs(std::fabs(u) - std::fabs(v)) * 0.7071f;
                  return across <= 0.045f && along >= 0.2f && along <= 0.46f;
-             }},
-            {"arrow",
-             [](float x, float y) {
-                 bool shaft = InRect(x, y, 0.15f, 0.42f, 0.6f, 0.58f);
-                 bool head = x >= 0.55f && x <= 0.88f && std::fabs(y - 0.5f) <= (0.88f - x) * 0.9f;
-                 return shaft || head;
              }},
         };
         for (auto& [name, shape] : shapes) SpriteLibrary::Add(name, shape);
