@@ -76,7 +76,7 @@ target_compile_options(rl_platform PUBLIC -Wno-deprecated-experimental-coroutine
 target_include_directories(rl_platform BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
 
 # --- the page's program: ridgeline.js + .wasm + .data (resources and the font) ---
-set(RL_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(RL_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 file(GLOB_RECURSE RL_WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 add_executable(ridgeline_web ${RL_WEB_APP_SOURCES})
 set_target_properties(ridgeline_web PROPERTIES OUTPUT_NAME ridgeline SUFFIX .js)

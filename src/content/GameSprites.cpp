@@ -60,6 +60,24 @@ void GameSprites::Register() {
                  bool head = x >= 0.55f && x <= 0.88f && std::fabs(y - 0.5f) <= (0.88f - x) * 0.9f;
                  return shaft || head;
              }},
+            {"skull",
+             [](float x, float y) {
+                 // A rounded head with a jaw, two eye holes and a nose notch cut out.
+                 bool head = InDisc(x, y, 0.5f, 0.58f, 0.34f) || InRect(x, y, 0.32f, 0.18f, 0.68f, 0.45f);
+                 bool eyes = InDisc(x, y, 0.37f, 0.55f, 0.09f) || InDisc(x, y, 0.63f, 0.55f, 0.09f);
+                 bool nose = std::fabs(x - 0.5f) <= (0.45f - y) * 0.6f && y >= 0.36f && y <= 0.45f;
+                 bool teeth = y <= 0.27f && std::fmod(x - 0.32f, 0.09f) < 0.02f;
+                 return head && !eyes && !nose && !teeth;
+             }},
+            {"pause", [](float x, float y) { return InRect(x, y, 0.26f, 0.2f, 0.42f, 0.8f) || InRect(x, y, 0.58f, 0.2f, 0.74f, 0.8f); }},
+            {"hitmarker",
+             [](float x, float y) {
+                 // Four diagonal ticks around an empty middle.
+                 float u = x - 0.5f, v = y - 0.5f;
+                 float along = std::fabs(std::fabs(u) + std::fabs(v)) * 0.7071f;
+                 float across = std::fabs(std::fabs(u) - std::fabs(v)) * 0.7071f;
+                 return across <= 0.045f && along >= 0.2f && along <= 0.46f;
+             }},
         };
         // The guns' icons come after the crosshair, where the interface atlas has always had them.
         for (int gun = static_cast<int>(GunModels::kGuns.size()) - 1; gun >= 0; --gun)

@@ -7,6 +7,7 @@
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "presentation/AudioManager.h"
+#include "ui/DamageDirection.h"
 
 namespace rl {
 
@@ -49,6 +50,7 @@ void ProjectileEnemy::Explode() {
     battle.CamShake();
     if (mesh) mesh->SetActive(false);
     // Standing up takes the whole blast, cover a fifth of it, walking between stops none.
+    if (battle.PlayerShooting() || battle.PlayerInCover()) DamageDirection::Note(scene(), initPos_);
     if (battle.PlayerShooting())
         battle.AddDamageToPlayer(damage);
     else if (battle.PlayerInCover())
@@ -61,6 +63,7 @@ void ProjectileEnemy::Strike() {
         if (Resources* res = scene().services().resources)
             res->Instantiate(scene(), *bulleHole.tmpl, nullptr, transform().position(), transform().rotation());
     }
+    DamageDirection::Note(scene(), initPos_);
     Battle::Of(scene()).AddDamageToPlayer(damage);
     scene().DestroyImmediate(&gameObject());
 }

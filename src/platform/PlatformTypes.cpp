@@ -9,6 +9,7 @@ void RegisterType_Image(TypeRegistry&);
 void RegisterType_Slider(TypeRegistry&);
 void RegisterType_Button(TypeRegistry&);
 void RegisterType_ScreenDamage(TypeRegistry&);
+void RegisterType_ModalPanel(TypeRegistry&);
 void RegisterType_AudioListener(TypeRegistry&);
 void RegisterType_AudioSource(TypeRegistry&);
 void RegisterType_MeshCollider(TypeRegistry&);
@@ -35,6 +36,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterType_Slider(registry);
     RegisterType_Button(registry);
     RegisterType_ScreenDamage(registry);
+    RegisterType_ModalPanel(registry);
     RegisterType_AudioListener(registry);
     RegisterType_AudioSource(registry);
     RegisterType_MeshCollider(registry);

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "ui/HitMarker.h"
 
 namespace rl {
 
@@ -28,7 +29,10 @@ HitScanResult FireHitScan(Scene& scene, const Transform& eye, const Vec3& muzzle
             LogInfo("Shooting");
             TraceEvent(scene, "shot", {{"hit", target.name}});
             DamageInfo info(r.hit.point, dir, damage, r.hit.collider, nullptr);
+            BaseHealth* health = target.GetComponentInParent<BaseHealth>();
+            const bool alive = health && !health->dead;
             target.SendMessageUpwards(BaseHealth::kHitMessage, std::any(info));
+            if (alive) HitMarker::Note(scene, health->dead);
             return r;
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
 #include "shop/StoreKeys.h"
+#include "ui/LevelTally.h"
 
 namespace rl {
 
@@ -17,8 +18,13 @@ void GameLose::Start() {
     SettingsStore* store = scene().services().store;
     if (!store) throw DataFault("no settings store");
     coinText->text = std::to_string(store->GetInt(keys::kCoin));
+    if (Text* kills = killsText.Get())
+        if (LevelTally* tally = LevelTally::Find(scene())) kills->text = "KILLS " + std::to_string(tally->kills());
 }
 
-RL_REGISTER_COMPONENT(GameLose) { t.Field("coinText", &GameLose::coinText); }
+RL_REGISTER_COMPONENT(GameLose) {
+    t.Field("coinText", &GameLose::coinText)
+        .Field("killsText", &GameLose::killsText).Optional();
+}
 
 }  // namespace rl

@@ -11,6 +11,7 @@ class Text;
 class GameLose : public Component {
 public:
     Ref<Text> coinText;
+    Ref<Text> killsText;  // optional: the enemies killed in the level
 
     // Runs in the frame after the loss screen is first shown; a later loss in the same scene
     // shows the screen again without the sound and with this text.

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/AudioManager.h"
 #include "shop/StoreKeys.h"
+#include "ui/LevelTally.h"
 
 namespace rl {
 
@@ -23,6 +24,8 @@ void GameWin::Awake() {
     SettingsStore* store = scene().services().store;
     if (!store) throw DataFault("no settings store");
     coinText->text = std::to_string(store->GetInt(keys::kCoin));
+    if (Text* kills = killsText.Get())
+        if (LevelTally* tally = LevelTally::Find(scene())) kills->text = "KILLS " + std::to_string(tally->kills());
     StartCoroutine(ShowCoinEffect());
 }
 
@@ -34,6 +37,7 @@ Routine GameWin::ShowCoinEffect() {
 RL_REGISTER_COMPONENT(GameWin) {
     t.Field("rewardCoinText", &GameWin::rewardCoinText)
         .Field("coinText", &GameWin::coinText)
+        .Field("killsText", &GameWin::killsText).Optional()
         .Field("levelText", &GameWin::levelText)
         .Field("coinEffect", &GameWin::coinEffect);
 }

@@ -14,6 +14,7 @@ class GameWin : public Component {
 public:
     Ref<Text> rewardCoinText;
     Ref<Text> coinText;
+    Ref<Text> killsText;  // optional: the enemies killed in the level
     Ref<Text> levelText;
     Ref<GameObject> coinEffect;  // shown one second after the screen
 

@@ -24,6 +24,7 @@ void HintSequence::Update(float) {
     // Hints belong to the fight at a stop: not on the walk, nor on the win or loss screens.
     const bool show = learned >= 0 && learned < kHints && learned < static_cast<int>(hints.size()) && (state == GS::COVER || shooting);
     if (panel->activeSelf() != show) panel->SetActive(show);
+    FoldGuide(show);
     if (show) {
         text->text = hints[static_cast<size_t>(learned)];
         bool done = false;
@@ -49,9 +50,28 @@ void HintSequence::Update(float) {
     wasShooting_ = shooting;
 }
 
+void HintSequence::FoldGuide(bool hintShown) {
+    GameObject* g = guide.Get();
+    GameObject* line = guideLine.Get();
+    if (!g || !line) return;
+    // The guide keeps its own show and hide (and its timer); only where it is drawn changes.
+    const bool folded = hintShown && g->activeInHierarchy();
+    if (line->activeSelf() != folded) line->SetActive(folded);
+    std::vector<Widget*> own;
+    g->GetComponentsInChildren(own, true);
+    for (Widget* w : own)
+        if (w->enabled() == folded) w->SetEnabled(!folded);
+    if (!folded) return;
+    Text* from = g->GetComponentInChildren<Text>();
+    Text* to = line->GetComponentInChildren<Text>();
+    if (from && to) to->text = from->text;
+}
+
 RL_REGISTER_COMPONENT(HintSequence) {
     t.Field("panel", &HintSequence::panel)
         .Field("text", &HintSequence::text)
+        .Field("guide", &HintSequence::guide).Optional()
+        .Field("guideLine", &HintSequence::guideLine).Optional()
         .Field("hints", &HintSequence::hints)
         .Field("dragPixels", &HintSequence::dragPixels);
 }

@@ -1,6 +1,7 @@
 // HintSequence: teaches a new player the three moves at his first fight — stand up and fire,
 // aim, take cover — one hint at a time, each up until he has done its move once. How far he got
-// is stored, so every hint shows once per install, wherever he stopped.
+// is stored, so every hint shows once per install, wherever he stopped. The supply guide that
+// comes up at the same first stop is folded into the hint's panel, so one panel shows at a time.
 #pragma once
 
 #include <string>
@@ -20,6 +21,10 @@ class HintSequence : public Component {
 public:
     Ref<GameObject> panel;  // shown while a hint is up
     Ref<Text> text;
+    // The supply guide panel, and the line under the hint that carries its text while both are
+    // up (the guide's own panel is then not drawn). Both optional.
+    Ref<GameObject> guide;
+    Ref<GameObject> guideLine;
     // In order: hold to stand up and fire, drag to aim, release to take cover.
     std::vector<std::string> hints;
     // A drag this long while standing (reference pixels, 1280x720) counts as aiming.
@@ -32,6 +37,8 @@ public:
     void Update(float dt) override;
 
 private:
+    void FoldGuide(bool hintShown);
+
     float dragged_ = 0;
     Vec2 lastPointer_;
     bool dragging_ = false;  // the finger was held while standing in the last frame

@@ -1,4 +1,4 @@
-// Bars and screens: the enemy reload circle, the hit-point blink of the in-level display, and
+// Bars and screens: the enemy reload circle, the player's reload ring and its word, the hit-point blink of the in-level display, and
 // the screen events of the trace.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,11 @@
 #include "platform/ui/ScreenDamage.h"
 #include "platform/ui/Slider.h"
 #include "ui/EnemyReloadBar.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Text.h"
 #include "ui/GameMenu.h"
+#include "ui/PlayerReloadBar.h"
 #include "ui/UIManager.h"
 
 using namespace rl;
@@ -35,6 +39,26 @@ TEST(EnemyReloadBar, FillsForItsTimeThenHidesItselfOnItsLastFrame) {
         EXPECT_FALSE(circle.activeSelf());
         EXPECT_GE(bar.redCir->fillAmount, 1.0f - 1e-6f);  // its last frame shows it full
         EXPECT_EQ(bar.timer(), 0);
+    }
+}
+
+TEST(PlayerReloadBar, ItsWordSaysWhetherTheGunIsStillGettingReady) {
+    Scene scene;
+    GameObject* root = scene.CreateObject("ReloadBar");
+    auto* bar = root->AddComponent<PlayerReloadBar>();
+    bar->cirBar = scene.CreateObject("Circle", root)->AddComponent<Image>();
+    bar->UpdateCirBar(0.5f);  // without a label only the ring moves
+    EXPECT_FLOAT_EQ(bar->cirBar->fillAmount, 0.5f);
+    bar->label = scene.CreateObject("Label", root)->AddComponent<Text>();
+    struct Case {
+        float fill;
+        const char* word;
+    };
+    for (Case c : {Case{0, "RELOADING"}, Case{0.4f, "RELOADING"}, Case{0.999f, "RELOADING"}, Case{1, "READY"}, Case{1.2f, "READY"},
+                   Case{0.1f, "RELOADING"}}) {
+        bar->UpdateCirBar(c.fill);
+        EXPECT_EQ(bar->label->text, c.word) << c.fill;
+        EXPECT_FLOAT_EQ(bar->cirBar->fillAmount, c.fill);
     }
 }
 

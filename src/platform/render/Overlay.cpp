@@ -1,6 +1,13 @@
 #include "platform/render/Overlay.h"
 
+#include "platform/ui/ModalPanel.h"
+
 namespace rl {
+
+const std::vector<Overlay::Item>& Overlay::items() const {
+    static const std::vector<Item> none;
+    return ModalPanel::AnyShown(scene_) ? none : items_;
+}
 
 void Overlay::DrawTexture(Scene& scene, const Rect& rect, TextureId texture, const Color& tint) {
     scene.System<Overlay>().items_.push_back({rect, texture, {}, tint});

@@ -1,4 +1,5 @@
-// Overlay: textures and sprites that game code puts on screen for the current frame (the crosshair), drawn over the widgets.
+// Overlay: textures and sprites that game code puts on screen for the current frame (the crosshair,
+// hit marks, floating bars), drawn over the widgets but never over a panel that covers the game.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ using TextureId = uint32_t;
 
 class Overlay : public SceneSystem {
 public:
-    explicit Overlay(Scene&) {}
+    explicit Overlay(Scene& scene) : scene_(scene) {}
 
     struct Item {
         Rect rect;
@@ -30,11 +31,14 @@ public:
     static void DrawTexture(Scene& scene, const Rect& rect, TextureId texture, const Color& tint = {1, 1, 1, 1});
     static void DrawSprite(Scene& scene, const Rect& rect, std::string_view sprite, const Color& tint = {1, 1, 1, 1});
 
-    const std::vector<Item>& items() const { return items_; }
+    // What to draw now: nothing while a ModalPanel shows, so a mark of the game never lies over
+    // a menu (also the marks kept from before a pause).
+    const std::vector<Item>& items() const;
     // A new frame drops the last frame's items (what is on screen while paused stays).
     void EarlyStage(float) override { items_.clear(); }
 
 private:
+    Scene& scene_;
     std::vector<Item> items_;
 };
 

@@ -37,7 +37,6 @@ namespace {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 const SkinnedParts& DefaultLook() {
     static const SkinnedParts look;
@@ -768,7 +767,12 @@ void Renderer::DrawWidgets(Scene& scene) {
             const AtlasRect* sprite = img->sprite.empty() ? nullptr : atlas_.Sprite(img->sprite);
             const AtlasRect& uv = sprite ? *sprite : white;
             switch (img->fillMethod) {
-                case Image::FillMethod::Simple: ui_.AddQuad(r, uv, img->color); break;
+                case Image::FillMethod::Simple:
+                    if (img->cornerRadius > 0 && !sprite)
+                        ui_.AddRoundedRect(r, img->cornerRadius * w->Layout(sw, sh).scale(), atlas_.disc(), img->color);
+                    else
+                        ui_.AddQuad(r, uv, img->color);
+                    break;
                 case Image::FillMethod::Horizontal: ui_.AddHorizontalFill(r, uv, img->color, img->fillAmount); break;
                 case Image::FillMethod::Radial360: ui_.AddRadialFill(r, uv, img->color, img->fillAmount); break;
             }
@@ -781,17 +785,7 @@ void Renderer::DrawWidgets(Scene& scene) {
             ui_.AddQuad(r, white, slider->backgroundColor);
             ui_.AddHorizontalFill(r, white, slider->fillColor, slider->Normalized());
         } else if (auto* button = dynamic_cast<Button*>(w)) {
-            Color c = button->color;
-            if (!button->interactable) c.a *= 0.45f;
-            if (button->pressed) {
-                // Pressed: darker and sunk by a few pixels, with a dark rim where it sat.
-                ui_.AddQuad(r, white, Shade(c, 0.45f));
-                ui_.AddQuad({r.x + 3, r.y + 3, r.width - 6, r.height - 6}, white, Shade(c, 0.7f));
-            } else {
-                ui_.AddQuad(r, white, c);
-                ui_.AddQuad({r.x, r.y + r.height - 3, r.width, 3}, white, {1, 1, 1, 0.18f * c.a});
-                ui_.AddQuad({r.x, r.y, r.width, 3}, white, {0, 0, 0, 0.25f * c.a});
-            }
+            ui_.AddButton(r, atlas_.disc(), button->color, button->pressed, button->interactable, w->Layout(sw, sh).scale());
         }
     }
 

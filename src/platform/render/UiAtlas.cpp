@@ -1,6 +1,7 @@
 #include "platform/render/UiAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,7 +19,7 @@ constexpr int kSpriteCell = 128;
 
 std::string UiAtlas::DefaultFontPath() {
     if (const char* env = std::getenv("RIDGELINE_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }
 
 bool UiAtlas::Build(const std::string& fontPath, std::string* error) {
@@ -49,6 +50,25 @@ bool UiAtlas::Build(const std::string& fontPath, std::string* error) {
             white_ = uv;
         }
         sprites_.emplace_back(names[i], uv);
+    }
+    // The disc for rounded corners sits in the cell after the last sprite; its edge is
+    // antialiased over one texel.
+    {
+        const size_t i = names.size();
+        int cx = static_cast<int>(i) % cellsPerRow * kSpriteCell, cy = kFontRows + static_cast<int>(i) / cellsPerRow * kSpriteCell;
+        if (cy + kSpriteCell <= kHeight) {
+            const int inner = kSpriteCell - 4;
+            const float r = 0.5f * static_cast<float>(inner);
+            for (int y = 0; y < inner; ++y)
+                for (int x = 0; x < inner; ++x) {
+                    float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+                    float cover = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+                    pixels_[static_cast<size_t>((cy + 2 + y) * kWidth + cx + 2 + x)] = static_cast<uint8_t>(cover * 255.0f + 0.5f);
+                }
+            disc_ = uvOf(cx + 2, cy + 2, cx + 2 + inner, cy + 2 + inner);
+        } else {
+            disc_ = white_;
+        }
     }
 
     std::ifstream in(fontPath, std::ios::binary);

@@ -24,9 +24,10 @@ class UiAtlas {
 public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 1280;
-    static constexpr float kBakedPixels = 48;  // glyph height baked into the atlas
+    static constexpr float kBakedPixels = 64;  // glyph height baked into the atlas
 
-    // Where the font is looked for: $RIDGELINE_FONT, else the DejaVu Sans of fonts-dejavu-core.
+    // Where the font is looked for: $RIDGELINE_FONT, else the DejaVu Sans Bold of fonts-dejavu-core
+    // (bold reads better over a moving scene on a small screen).
     static std::string DefaultFontPath();
 
     // Bakes the font and paints the sprites. Without a usable font the sprites still work and
@@ -38,6 +39,9 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
     AtlasRect white() const { return white_; }
+    // A smooth-edged disc touching its cell's sides: its quarters are the corners of rounded
+    // rectangles (UiBatch::AddRoundedRect).
+    AtlasRect disc() const { return disc_; }
     // The sprite's area of the atlas, or nullptr when there is no such sprite.
     const AtlasRect* Sprite(std::string_view name) const;
 
@@ -60,6 +64,7 @@ private:
 
     std::vector<uint8_t> pixels_;
     AtlasRect white_;
+    AtlasRect disc_;
     std::vector<std::pair<std::string, AtlasRect>> sprites_;
     std::vector<std::pair<uint32_t, Glyph>> glyphs_;  // sorted by codepoint
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;    // baked pixels

@@ -64,4 +64,41 @@ void UiBatch::AddRadialFill(const Rect& r, const AtlasRect& uv, const Color& c, 
     }
 }
 
+void UiBatch::AddRoundedRect(const Rect& r, float radius, const AtlasRect& disc, const Color& c) {
+    if (r.width <= 0 || r.height <= 0) return;
+    const float rad = std::clamp(radius, 0.0f, 0.5f * std::min(r.width, r.height));
+    const float um = 0.5f * (disc.u0 + disc.u1), vm = 0.5f * (disc.v0 + disc.v1);
+    // Columns and rows of the nine pieces, left to right and bottom to top, and the atlas
+    // coordinates each edge takes: the disc's outer edge at the rectangle's border, its middle
+    // inside, so the straight parts repeat the middle texels.
+    const float xs[4] = {r.x, r.x + rad, r.x + r.width - rad, r.x + r.width};
+    const float ys[4] = {r.y, r.y + rad, r.y + r.height - rad, r.y + r.height};
+    const float us[4] = {disc.u0, um, um, disc.u1};
+    const float vs[4] = {disc.v1, vm, vm, disc.v0};  // v0 is the top of the image
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (piece.width <= 0 || piece.height <= 0) continue;
+            AddQuad(piece, {us[col], vs[row + 1], us[col + 1], vs[row]}, c);
+        }
+}
+
+void UiBatch::AddButton(const Rect& r, const AtlasRect& disc, const Color& c, bool pressed, bool interactable, float k) {
+    Color body = c;
+    if (!interactable) body.a *= 0.45f;
+    const float radius = 12 * k, lip = std::max(1.0f, 4 * k);
+    auto shade = [](Color x, float f) { return Color{x.r * f, x.g * f, x.b * f, x.a}; };
+    if (pressed) {
+        // Sunk: the lip's height lower, darker all over.
+        AddRoundedRect({r.x, r.y, r.width, r.height - lip}, radius, disc, shade(body, 0.6f));
+        return;
+    }
+    AddRoundedRect(r, radius, disc, shade(body, 0.55f));                              // the lip
+    AddRoundedRect({r.x, r.y + lip, r.width, r.height - lip}, radius, disc, body);   // the face
+    // Light from above on the face's upper half.
+    const float top = r.height - lip;
+    AddRoundedRect({r.x + lip, r.y + lip + top * 0.5f, r.width - 2 * lip, top * 0.5f - lip}, radius - lip, disc,
+                   {1, 1, 1, 0.07f * body.a});
+}
+
 }  // namespace rl

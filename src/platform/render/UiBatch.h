@@ -29,6 +29,12 @@ public:
     void AddHorizontalFill(const Rect& r, const AtlasRect& uv, const Color& c, float amount);
     // A pie of `amount` (0..1) of the full turn, from the top going clockwise.
     void AddRadialFill(const Rect& r, const AtlasRect& uv, const Color& c, float amount);
+    // A rectangle with quarter-circle corners of `radius` pixels (kept to half the short side),
+    // cut from `disc` (UiAtlas::disc) so the corners are smooth; nine quads.
+    void AddRoundedRect(const Rect& r, float radius, const AtlasRect& disc, const Color& c);
+    // A tappable button's body: rounded, lit from above with a darker lip below; pressed, it sits
+    // lower and darker with no lip; not interactable, it fades. `k` is the layout's scale.
+    void AddButton(const Rect& r, const AtlasRect& disc, const Color& c, bool pressed, bool interactable, float k);
 
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;

@@ -18,6 +18,8 @@ public:
     Color color{1, 1, 1, 1};
     FillMethod fillMethod = FillMethod::Simple;
     float fillAmount = 1;  // 0..1; values outside are drawn clamped
+    // Rounds the corners of a plain (Simple) image by this many reference pixels; 0 is square.
+    float cornerRadius = 0;
 };
 
 template <>

@@ -73,7 +73,8 @@ RL_REGISTER_COMPONENT(Image) {
     t.Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
         .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount);
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("cornerRadius", &Image::cornerRadius);
 }
 
 RL_REGISTER_COMPONENT(Slider) {
