@@ -52,16 +52,23 @@ void BM_LoadLevel(benchmark::State& state) {
                                                  : 0;
 }
 
-void BM_BuildLevelNavMesh(benchmark::State& state) {
+// The game started on the benchmark's level in a scratch store, or nullptr (the error set) when
+// its data does not load.
+std::unique_ptr<GameRunner> StartedLevel(benchmark::State& state, const std::filesystem::path& dir) {
     SetLogToStdout(false);
-    const int level = static_cast<int>(state.range(0));
-    auto dir = bench::ScratchDir("ridgeline-load-");
     std::filesystem::create_directories(dir);
-    auto runner = Launch(dir, level);
+    auto runner = Launch(dir, static_cast<int>(state.range(0)));
     if (!runner->Start().empty()) {
         state.SkipWithError("the game data does not load");
-        return;
+        return nullptr;
     }
+    return runner;
+}
+
+void BM_BuildLevelNavMesh(benchmark::State& state) {
+    auto dir = bench::ScratchDir("ridgeline-load-");
+    auto runner = StartedLevel(state, dir);
+    if (!runner) return;
     NavWorld& nav = runner->scene()->System<NavWorld>();
     for (auto _ : state)
         if (!nav.BuildNavMesh()) state.SkipWithError("build failed");
@@ -71,15 +78,9 @@ void BM_BuildLevelNavMesh(benchmark::State& state) {
 
 // The level's mesh built from its geometry without the bake: what a load costs when the bake is stale.
 void BM_BuildLevelNavMeshFresh(benchmark::State& state) {
-    SetLogToStdout(false);
-    const int level = static_cast<int>(state.range(0));
     auto dir = bench::ScratchDir("ridgeline-load-");
-    std::filesystem::create_directories(dir);
-    auto runner = Launch(dir, level);
-    if (!runner->Start().empty()) {
-        state.SkipWithError("the game data does not load");
-        return;
-    }
+    auto runner = StartedLevel(state, dir);
+    if (!runner) return;
     const NavGeometry geometry = NavWorld::CollectGeometry(*runner->scene());
     std::string error;
     for (auto _ : state)

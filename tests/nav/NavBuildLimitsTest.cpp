@@ -9,20 +9,13 @@
 #include <vector>
 
 #include "platform/nav/NavMeshBuilder.h"
+#include "nav/NavBoxes.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/resources/Resources.h"
 #include "support/TempDir.h"
 
 namespace rl {
 namespace {
-
-NavGeometry::Box Box(const Vec3& center, const Vec3& half, bool walkable = true) {
-    NavGeometry::Box b;
-    b.center = center;
-    b.halfExtents = half;
-    b.walkable = walkable;
-    return b;
-}
 
 struct Limit {
     const char* name;
@@ -39,20 +32,20 @@ NavSettings With(void (*change)(NavSettings&)) {
 
 TEST(NavBuildLimits, GeometryAndSettingsBeyondTheGridFailCleanly) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const NavGeometry::Box floor = Box({0, -0.5f, 0}, {10, 0.5f, 10});
+    const NavGeometry::Box floor = NavBox({0, -0.5f, 0}, {10, 0.5f, 10});
     const Limit limits[] = {
         {"a sound floor", {floor}, {}, ""},
         // The grid's cell counts would overflow an int (and ask for an exabyte) before any check.
-        {"a floor 1e10 across", {Box({0, -0.5f, 0}, {5e9f, 0.5f, 10})}, {}, "level too large for one navigation tile"},
-        {"a floor 1e9 across both ways", {Box({0, -0.5f, 0}, {5e8f, 0.5f, 5e8f})}, {}, "level too large"},
-        {"a crate far away", {floor, Box({1e37f, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, false)}, {}, "level too large"},
-        {"just over the side", {Box({0, -0.5f, 0}, {205, 0.5f, 10})}, {}, "level too large"},
-        {"a tower", {floor, Box({5, 5000, 5}, {0.5f, 5000, 0.5f}, false)}, {}, "level too tall"},
-        {"a floor narrower than a cell", {Box({0, -0.5f, 0}, {0.01f, 0.5f, 0.01f})}, {}, "no walkable area"},
-        {"a floor of no size", {Box({3, 0, 3}, {0, 0, 0})}, {}, "no walkable area"},
-        {"a NaN centre", {floor, Box({nan, 0, 0}, {1, 1, 1}, false)}, {}, "not a finite number"},
-        {"an infinite size", {Box({0, 0, 0}, {inf, 1, 1})}, {}, "not a finite number"},
-        {"no floor at all", {Box({0, 0.5f, 0}, {1, 0.5f, 1}, false)}, {}, "no walkable geometry"},
+        {"a floor 1e10 across", {NavBox({0, -0.5f, 0}, {5e9f, 0.5f, 10})}, {}, "level too large for one navigation tile"},
+        {"a floor 1e9 across both ways", {NavBox({0, -0.5f, 0}, {5e8f, 0.5f, 5e8f})}, {}, "level too large"},
+        {"a crate far away", {floor, NavBox({1e37f, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, false)}, {}, "level too large"},
+        {"just over the side", {NavBox({0, -0.5f, 0}, {205, 0.5f, 10})}, {}, "level too large"},
+        {"a tower", {floor, NavBox({5, 5000, 5}, {0.5f, 5000, 0.5f}, false)}, {}, "level too tall"},
+        {"a floor narrower than a cell", {NavBox({0, -0.5f, 0}, {0.01f, 0.5f, 0.01f})}, {}, "no walkable area"},
+        {"a floor of no size", {NavBox({3, 0, 3}, {0, 0, 0})}, {}, "no walkable area"},
+        {"a NaN centre", {floor, NavBox({nan, 0, 0}, {1, 1, 1}, false)}, {}, "not a finite number"},
+        {"an infinite size", {NavBox({0, 0, 0}, {inf, 1, 1})}, {}, "not a finite number"},
+        {"no floor at all", {NavBox({0, 0.5f, 0}, {1, 0.5f, 1}, false)}, {}, "no walkable geometry"},
         {"a tiny cell size", {floor}, With([](NavSettings& s) { s.cellSize = 1e-30f; }), "navigation settings out of range"},
         {"a huge agent", {floor}, With([](NavSettings& s) { s.agentHeight = 1e30f; }), "navigation settings out of range"},
         {"a NaN climb", {floor}, With([](NavSettings& s) { s.agentClimb = std::nanf(""); }), "navigation settings out of range"},

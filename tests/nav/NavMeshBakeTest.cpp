@@ -14,6 +14,7 @@
 #include "platform/nav/LevelNavMeshBake.h"
 #include "platform/nav/NavMeshBake.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "nav/NavBoxes.h"
 #include "platform/resources/Resources.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -23,18 +24,10 @@ namespace fs = std::filesystem;
 namespace rl {
 namespace {
 
-NavGeometry::Box Box(const Vec3& center, const Vec3& half, bool walkable = true) {
-    NavGeometry::Box b;
-    b.center = center;
-    b.halfExtents = half;
-    b.walkable = walkable;
-    return b;
-}
-
 // A floor with a crate and a ramp of triangles: every kind of input the builder reads.
 NavGeometry Yard() {
     NavGeometry geo;
-    geo.boxes = {Box({0, -0.5f, 0}, {12, 0.5f, 12}), Box({3, 0.5f, 2}, {1, 0.5f, 1}, false)};
+    geo.boxes = {NavBox({0, -0.5f, 0}, {12, 0.5f, 12}), NavBox({3, 0.5f, 2}, {1, 0.5f, 1}, false)};
     NavGeometry::Mesh ramp;
     ramp.vertices = {{-10, 0, -10}, {-6, 0, -10}, {-6, 1, -4}, {-10, 1, -4}};
     ramp.indices = {0, 1, 2, 0, 2, 3};
@@ -100,7 +93,7 @@ TEST(NavMeshBake, TheInputHashFollowsEverythingTheMeshDependsOn) {
         {"a crate turned", [](NavGeometry& g, NavSettings&) { g.boxes[1].rotation = Quat::Euler({0, 10, 0}); }, true},
         {"a crate grown", [](NavGeometry& g, NavSettings&) { g.boxes[1].halfExtents.y = 0.6f; }, true},
         {"a crate made floor", [](NavGeometry& g, NavSettings&) { g.boxes[1].walkable = true; }, true},
-        {"a crate added", [](NavGeometry& g, NavSettings&) { g.boxes.push_back(Box({-3, 0.5f, 5}, {1, 0.5f, 1}, false)); }, true},
+        {"a crate added", [](NavGeometry& g, NavSettings&) { g.boxes.push_back(NavBox({-3, 0.5f, 5}, {1, 0.5f, 1}, false)); }, true},
         {"a ramp vertex raised", [](NavGeometry& g, NavSettings&) { g.meshes[0].vertices[2].y = 1.1f; }, true},
         {"a ramp triangle turned over", [](NavGeometry& g, NavSettings&) { std::swap(g.meshes[0].indices[1], g.meshes[0].indices[2]); }, true},
         {"the ramp an obstacle", [](NavGeometry& g, NavSettings&) { g.meshes[0].walkable = false; }, true},
