@@ -173,6 +173,18 @@ TEST(ParticleEmitterTest, BurstFliesFallsAndDiesOnSchedule) {
     EXPECT_FALSE(e->isPlaying());
 }
 
+TEST(ParticleEmitterTest, AnEffectMovedAfterItIsMadeBurstsWhereItWasPut) {
+    // As an explosion is made: woken at the template's origin, then moved to the struck point.
+    Scene scene;
+    ParticleEmitter* e = AddEmitter(scene, 7);
+    e->playOnAwake = true;
+    scene.WakeSubtree(e->gameObject());
+    e->transform().SetPosition({12, 1, -30});
+    scene.Tick(kDt);
+    ASSERT_EQ(e->particles().size(), static_cast<size_t>(e->burstCount));
+    for (const Particle& p : e->particles()) EXPECT_LT(Distance(p.position, Vec3{12, 1, -30}), 0.5f);
+}
+
 TEST(ParticleEmitterTest, SameSeedSameSparksAndTheGameRandomIsUntouched) {
     Scene scene;
     ParticleEmitter* a = AddEmitter(scene, 5);

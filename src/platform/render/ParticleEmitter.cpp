@@ -37,8 +37,11 @@ RL_REGISTER_COMPONENT(ParticleEmitter) {
     });
 }
 
-void ParticleEmitter::Awake() {
-    state_ = static_cast<uint32_t>(seed) * 2654435761u + 1u;
+void ParticleEmitter::Awake() { state_ = static_cast<uint32_t>(seed) * 2654435761u + 1u; }
+
+// The burst waits for Start: an effect is placed after it is made (an explosion moves to where
+// the shot struck), and a burst at Awake would stay behind at the template's origin.
+void ParticleEmitter::Start() {
     if (playOnAwake) Play();
 }
 

@@ -33,7 +33,7 @@ public:
     float drag = 0.5f;          // fraction of speed lost per second
     float rate = 0;             // extra particles per second while playing continuously (0: bursts only)
     bool loop = false;          // keeps emitting at `rate` after Play() until Stop()
-    bool playOnAwake = true;
+    bool playOnAwake = true;   // bursts once when started (the frame it is made, after it is placed)
     int seed = 1;               // every emitter has its own random stream, so effects never touch the game's
     int maxParticles = 512;
     // A flash (muzzle, explosion) lights surfaces within lightRange metres in its colour while its
@@ -42,6 +42,7 @@ public:
     float lightIntensity = 2;
 
     void Awake() override;
+    void Start() override;
     void Update(float dt) override;
 
     // Emits a burst now (and starts continuous emission when `loop`).
