@@ -141,16 +141,12 @@ void GameManager::Update(float) {
 bool GameManager::IsPointerOverUIObject() {
     Input* input = scene().services().input;
     if (!input) return false;
-    // The pointer is over a button when a widget that takes taps, on an object with a button,
-    // holds it: the few buttons are looked at instead of every widget's rectangle.
-    const Vec2 at = input->mousePosition();
-    const int w = scene().services().screenWidth, h = scene().services().screenHeight;
-    for (Component* b : scene().ComponentsOfType<Button>())
-        for (const auto& c : b->gameObject().components())
-            if (auto* wd = ComponentCast<Widget>(c.get());
-                wd && wd->IsAlive() && wd->raycastTarget && wd->isActiveAndEnabled() && wd->ScreenRect(w, h).Contains(at))
-                return true;
-    return false;
+    std::vector<Widget*>& hits = scene().System<UiSystem>().HitTest(input->mousePosition());
+    bool overButton = false;
+    for (Widget* w : hits)
+        if (w->gameObject().GetComponent<Button>()) overButton = true;
+    hits.clear();
+    return overButton;
 }
 
 void GameManager::PlayerShootingRunMode() {
