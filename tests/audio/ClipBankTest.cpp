@@ -123,6 +123,40 @@ TEST(ClipBank, ABadRecipeFileIsReportedAndLeftOutTheRestLoad) {
     EXPECT_FLOAT_EQ(*bank->Duration("sounds/good"), 0.5f);
 }
 
+TEST(ClipBank, AnIndexedFolderReadsARecipeOnFirstUseAndReportsABadOneThenOnce) {
+    test::TempDir dir;
+    dir.Write("sounds/good.json", R"({"seconds": 0.5, "parts": [{"tone": {"length": 0.5}}]})");
+    dir.Write("sounds/broken.json", R"({"seconds": 0.5, "parts": [{"tone": {"freq": "high"}}]})");
+    testing::internal::CaptureStderr();
+    auto bank = ClipBank::IndexFolder(dir.path(), "sounds");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "read at start";
+    // A file changed after the index is read as it is at first use.
+    dir.Write("sounds/good.json", R"({"seconds": 0.25, "parts": [{"tone": {"length": 0.25}}]})");
+    EXPECT_EQ(bank->Names(), (std::vector<std::string>{"sounds/broken", "sounds/good"}));
+    EXPECT_NEAR(*bank->Duration("sounds/good"), 0.25f, 1e-3f);
+    EXPECT_EQ(bank->renderedCount(), 0u);
+    ASSERT_NE(bank->Find("sounds/good.wav"), nullptr);
+    EXPECT_EQ(bank->renderedCount(), 1u);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(bank->Duration("sounds/broken"), std::nullopt);
+    EXPECT_EQ(bank->Find("sounds/broken"), nullptr);
+    EXPECT_EQ(bank->Find("sounds/broken"), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("resources/sounds/broken.json: parts[0].tone.freq"), std::string::npos) << err;
+}
+
+TEST(ClipBank, AnIndexedFolderSoundsAsTheLoadedOne) {
+    auto loaded = test::BundledSounds();
+    auto indexed = ClipBank::IndexFolder(RIDGELINE_SOURCE_RESOURCES, "sounds");
+    EXPECT_EQ(indexed->Names(), loaded->Names());
+    for (const char* s : kGameSounds) {
+        EXPECT_EQ(indexed->Duration(s), loaded->Duration(s)) << s;
+        EXPECT_EQ(indexed->Find(s)->samples(), loaded->Find(s)->samples()) << s;
+    }
+}
+
 TEST(ClipBank, MusicLoopsWithoutASeam) {
     const AudioClip* bgm = test::BundledSounds()->Find("sounds/bgm");
     ASSERT_NE(bgm, nullptr);

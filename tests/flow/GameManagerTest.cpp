@@ -1,9 +1,14 @@
 // Game flow: the start-up sequence, the stored level number, coins, and the state changes of a run.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "flow/GameManager.h"
 #include "level/GameLevelData.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "support/RunFixture.h"
 
@@ -136,4 +141,37 @@ TEST(GameManager, AWinStoresRewardAndLevelInOneWrite) {
     EXPECT_EQ(stores[0]["key"], "Coin");
     EXPECT_EQ(stores[1]["key"], "CurrentLevel");
     EXPECT_EQ(stores[0]["frame"], stores[1]["frame"]);
+}
+
+// The pointer counts as over the interface on a shown button that takes taps, and nowhere else.
+TEST(GameManager, ThePointerIsOverTheInterfaceOnlyOnAShownButton) {
+    RunFixture f;
+    f.Start("10 call GameManager.TapToPlay\n");
+    f.runner->RunTo(30);
+    Scene& scene = *f.runner->scene();
+    Input& input = *scene.services().input;
+    const int w = scene.services().screenWidth, h = scene.services().screenHeight;
+    Button* shown = nullptr;
+    for (Component* c : scene.ComponentsOfType<Button>())
+        if (auto* b = static_cast<Button*>(c); b->isActiveAndEnabled() && b->raycastTarget) shown = b;
+    ASSERT_NE(shown, nullptr);
+    const Rect r = shown->ScreenRect(w, h);
+    const Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+    GameManager& gm = *GameManager::instance;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool over;
+    };
+    const Case cases[] = {
+        {"on the button", [&] { input.SetPointerPosition(middle); }, true},
+        {"off the screen", [&] { input.SetPointerPosition({-50, -50}); }, false},
+        {"on a button that ignores taps", [&] { input.SetPointerPosition(middle); shown->raycastTarget = false; }, false},
+        {"on a hidden button", [&] { shown->raycastTarget = true; shown->gameObject().SetActive(false); }, false},
+        {"on the button shown again", [&] { shown->gameObject().SetActive(true); }, true},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(gm.IsPointerOverUIObject(), c.over) << c.what;
+    }
 }

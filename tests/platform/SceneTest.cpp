@@ -294,3 +294,39 @@ TEST(Scene, EveryDefinedFrameHookRunsEveryFrame) {
     EXPECT_EQ(e.update, 2);
     EXPECT_EQ(a.update, 13);
 }
+
+TEST(Scene, ComponentsAmongManyIdleOnesRunInCreationOrderAsOthersComeAndGo) {
+    std::vector<std::string> log;
+    Scene scene;
+    // Probes at slots on both sides of eight-slot boundaries, between runs of idle components.
+    const std::vector<int> idleBefore{0, 7, 1, 8, 15, 0, 9};
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < idleBefore.size(); ++i) {
+        GameObject* o = scene.CreateObject("O" + std::to_string(i));
+        for (int k = 0; k < idleBefore[i]; ++k) o->AddComponent<NoHooks>();
+        AddProbe(o, log, std::to_string(i));
+        scene.WakeSubtree(*o);
+        objects.push_back(o);
+    }
+    auto updates = [&] {
+        log.clear();
+        scene.Tick(1.0f / 60);
+        std::string order;
+        for (const std::string& e : log)
+            if (e.ends_with(":Update")) order += e.substr(0, e.find(':')) + " ";
+        return order;
+    };
+    EXPECT_EQ(updates(), "0 1 2 3 4 5 6 ");
+    EXPECT_EQ(updates(), "0 1 2 3 4 5 6 ");
+    scene.Destroy(objects[1]);
+    scene.Destroy(objects[4]);
+    EXPECT_EQ(updates(), "0 1 2 3 4 5 6 ");  // destroyed at the end of this frame
+    EXPECT_EQ(updates(), "0 2 3 5 6 ");
+    GameObject* late = scene.CreateObject("Late");
+    for (int k = 0; k < 5; ++k) late->AddComponent<NoHooks>();
+    AddProbe(late, log, "7");
+    scene.WakeSubtree(*late);
+    EXPECT_EQ(updates(), "0 2 3 5 6 7 ");
+    objects[3]->SetActive(false);
+    EXPECT_EQ(updates(), "0 2 5 6 7 ");
+}

@@ -36,7 +36,7 @@ GameRunner::GameRunner(RunOptions options)
     services_.trace = trace_.get();
     services_.resources = resources_.get();
     // Headless runs never open a sound device; the silent backend records what would be heard.
-    audio_ = CreateAudioBackend(options_.headless, ClipBank::LoadFolder(options_.resources, "sounds"));
+    audio_ = CreateAudioBackend(options_.headless, ClipBank::IndexFolder(options_.resources, "sounds"));
     services_.audio = audio_.get();
     services_.headless = options_.headless;
     services_.screenWidth = options_.screenWidth;

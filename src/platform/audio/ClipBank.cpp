@@ -9,21 +9,34 @@ namespace rl {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<ClipBank> ClipBank::LoadFolder(const fs::path& root, const std::string& folder) {
-    auto bank = std::make_shared<ClipBank>();
+std::vector<std::pair<std::string, fs::path>> ClipBank::RecipeFiles(const fs::path& root, const std::string& folder) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (auto& entry : fs::recursive_directory_iterator(root / folder, ec))
         if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::string name = fs::path(folder / fs::relative(file, root / folder, ec)).replace_extension().generic_string();
+    std::vector<std::pair<std::string, fs::path>> named;
+    for (const fs::path& file : files)
+        named.emplace_back(fs::path(folder / fs::relative(file, root / folder, ec)).replace_extension().generic_string(), file);
+    return named;
+}
+
+std::shared_ptr<ClipBank> ClipBank::LoadFolder(const fs::path& root, const std::string& folder) {
+    auto bank = std::make_shared<ClipBank>();
+    for (const auto& [name, file] : RecipeFiles(root, folder)) {
         try {
             bank->AddRecipe(name, SoundRecipe::Load(file, "resources/" + name + ".json"));
         } catch (const LoadError& e) {
             LogError(e.what());
         }
     }
+    return bank;
+}
+
+std::shared_ptr<ClipBank> ClipBank::IndexFolder(const fs::path& root, const std::string& folder) {
+    auto bank = std::make_shared<ClipBank>();
+    for (const auto& [name, file] : RecipeFiles(root, folder))
+        bank->clips_.insert_or_assign(Key(name), Entry{std::nullopt, file, "resources/" + name + ".json", false, nullptr});
     return bank;
 }
 
@@ -38,11 +51,11 @@ std::string ClipBank::Key(std::string_view name) {
 
 void ClipBank::Add(AudioClip clip) {
     std::string key = Key(clip.name());
-    clips_.insert_or_assign(std::move(key), Entry{std::nullopt, std::make_unique<AudioClip>(std::move(clip))});
+    clips_.insert_or_assign(std::move(key), Entry{std::nullopt, {}, {}, false, std::make_unique<AudioClip>(std::move(clip))});
 }
 
 void ClipBank::AddRecipe(std::string_view name, SoundRecipe recipe) {
-    clips_.insert_or_assign(Key(name), Entry{std::move(recipe), nullptr});
+    clips_.insert_or_assign(Key(name), Entry{std::move(recipe), {}, {}, false, nullptr});
 }
 
 const ClipBank::Entry* ClipBank::Lookup(std::string_view name) const {
@@ -53,18 +66,37 @@ const ClipBank::Entry* ClipBank::Lookup(std::string_view name) const {
     return nullptr;
 }
 
+const SoundRecipe* ClipBank::RecipeOf(const Entry& e) const {
+    if (!e.recipe && !e.file.empty() && !e.unreadable) {
+        try {
+            e.recipe = SoundRecipe::Load(e.file, e.display);
+        } catch (const LoadError& err) {
+            LogError(err.what());
+            e.unreadable = true;
+        }
+    }
+    return e.recipe ? &*e.recipe : nullptr;
+}
+
 const AudioClip* ClipBank::Find(std::string_view name) const {
     const Entry* e = Lookup(name);
     if (!e) return nullptr;
     std::lock_guard lock(mutex_);
-    if (!e->clip) e->clip = std::make_unique<AudioClip>(e->recipe->Render(Key(name)));
+    if (!e->clip) {
+        const SoundRecipe* recipe = RecipeOf(*e);
+        if (!recipe) return nullptr;
+        e->clip = std::make_unique<AudioClip>(recipe->Render(Key(name)));
+    }
     return e->clip.get();
 }
 
 std::optional<float> ClipBank::Duration(std::string_view name) const {
     const Entry* e = Lookup(name);
     if (!e) return std::nullopt;
-    return e->recipe ? e->recipe->Duration() : e->clip->duration();
+    std::lock_guard lock(mutex_);
+    if (const SoundRecipe* recipe = RecipeOf(*e)) return recipe->Duration();
+    if (e->clip) return e->clip->duration();
+    return std::nullopt;
 }
 
 bool ClipBank::Contains(std::string_view name) const { return clips_.find(Key(name)) != clips_.end(); }
@@ -78,7 +110,7 @@ std::vector<std::string> ClipBank::Names() const {
 size_t ClipBank::renderedCount() const {
     std::lock_guard lock(mutex_);
     size_t n = 0;
-    for (auto& [key, e] : clips_) n += e.recipe && e.clip ? 1 : 0;
+    for (auto& [key, e] : clips_) n += (e.recipe || !e.file.empty()) && e.clip ? 1 : 0;
     return n;
 }
 

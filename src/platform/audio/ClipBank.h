@@ -24,6 +24,10 @@ public:
     // extension (<root>/sounds/shot.json is "sounds/shot"). Nothing is synthesised here. A file
     // that does not load is reported in one line and left out; `ridgeline check` names it too.
     static std::shared_ptr<ClipBank> LoadFolder(const std::filesystem::path& root, const std::string& folder);
+    // The same names, but each recipe file is read and parsed on the first Find or Duration of
+    // its clip, so a run pays only for the sounds it plays. A file that does not load then is
+    // reported in one line and plays silence; `ridgeline check` still reads every recipe.
+    static std::shared_ptr<ClipBank> IndexFolder(const std::filesystem::path& root, const std::string& folder);
     // Lookup key of a clip name: a trailing ".wav", ".ogg" or ".mp3" is dropped, so data may
     // name "sounds/shot_rifle.wav" or "sounds/shot_rifle".
     static std::string Key(std::string_view name);
@@ -45,10 +49,19 @@ public:
 
 private:
     struct Entry {
-        std::optional<SoundRecipe> recipe;
+        mutable std::optional<SoundRecipe> recipe;
+        std::filesystem::path file;  // a recipe not read yet (empty: none to read)
+        std::string display;         // the file as reports name it
+        mutable bool unreadable = false;
         mutable std::unique_ptr<AudioClip> clip;  // stays put once made: Find hands out pointers to it
     };
     const Entry* Lookup(std::string_view name) const;
+    // The entry's recipe, read now if it is only named by its file; nullptr for a ready clip or
+    // a file that does not load. The caller holds mutex_.
+    const SoundRecipe* RecipeOf(const Entry& e) const;
+    // The recipe files under <root>/<folder> by name, in name order.
+    static std::vector<std::pair<std::string, std::filesystem::path>> RecipeFiles(const std::filesystem::path& root,
+                                                                                  const std::string& folder);
 
     std::map<std::string, Entry, std::less<>> clips_;
     // Guards the synthesis of recipes and the report of unknown names: a device backend may ask from its own thread.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 
 #include "platform/log/Log.h"
@@ -155,6 +156,7 @@ void Scene::DestroyTree(GameObject* obj) {
         if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) {
             components_[c->sceneSlot_] = nullptr;
             skips_[c->sceneSlot_] = 0xff;
+            ++vacated_;
         }
         for (TypedList& l : typedLists_) {
             if (!l.is(c)) continue;
@@ -234,8 +236,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::Start);
         size_t count = components_.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (skips_[i] & Component::kStarted) continue;
+        for (size_t i = NextSlot(0, count, Component::kStarted); i < count; i = NextSlot(i + 1, count, Component::kStarted)) {
             Component* c = components_[i];
             if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
@@ -251,8 +252,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::Update);
         size_t count = components_.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (skips_[i] & Component::kIdleUpdate) continue;
+        for (size_t i = NextSlot(0, count, Component::kIdleUpdate); i < count; i = NextSlot(i + 1, count, Component::kIdleUpdate)) {
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "Update", [&] { c->Update(dt); });
@@ -272,8 +272,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::LateUpdate);
         size_t count = components_.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (skips_[i] & Component::kIdleLateUpdate) continue;
+        for (size_t i = NextSlot(0, count, Component::kIdleLateUpdate); i < count; i = NextSlot(i + 1, count, Component::kIdleLateUpdate)) {
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
@@ -285,8 +284,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::GUI);
         size_t count = components_.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (skips_[i] & Component::kIdleGUI) continue;
+        for (size_t i = NextSlot(0, count, Component::kIdleGUI); i < count; i = NextSlot(i + 1, count, Component::kIdleGUI)) {
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "OnGUI", [&] { c->OnGUI(); });
@@ -299,6 +297,16 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         EndOfFrame();
     }
     inFrame_ = false;
+}
+
+size_t Scene::NextSlot(size_t i, size_t count, uint8_t pass) const {
+    const uint64_t all = 0x0101010101010101ULL * pass;
+    for (uint64_t word; i + 8 <= count; i += 8) {
+        std::memcpy(&word, skips_.data() + i, 8);
+        if ((word & all) != all) break;
+    }
+    while (i < count && (skips_[i] & pass)) ++i;
+    return i;
 }
 
 void Scene::EndOfFrame() {
@@ -318,6 +326,8 @@ void Scene::EndOfFrame() {
         ++i;
     }
     graveyard_.clear();
+    if (vacated_ == 0) return;
+    vacated_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

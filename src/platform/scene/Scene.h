@@ -185,6 +185,9 @@ private:
     void DestroyTree(GameObject* obj);
     void SetActiveChanged(GameObject& obj, bool nowActive);
     void EndOfFrame();
+    // The first slot from `i` on, below `count`, whose skips_ lack `pass` (count when none). It
+    // reads eight slots at a time: most components leave most passes out.
+    size_t NextSlot(size_t i, size_t count, uint8_t pass) const;
     std::unique_ptr<GameObject> Detach(GameObject* obj);
     void RunSystems(SceneStage stage, float dt, bool pausedOnly = false);
 
@@ -206,6 +209,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; nulled when destroyed
     std::vector<uint8_t> skips_;          // per slot of components_: the passes it leaves out
+    size_t vacated_ = 0;                  // slots of components_ nulled since the last compaction
     struct TypedList {
         bool (*is)(const Component*);
         std::vector<Component*> items;

@@ -61,6 +61,34 @@ Vec3 AutoPlayer::AimPoint(Transform& t) {
     return t.position();
 }
 
+// The first thing a ray from the eye to the figure's aim point strikes belongs to the figure.
+bool AutoPlayer::InClearView(Scene& scene, const Vec3& eye, Transform& t) {
+    const Vec3 p = AimPoint(t);
+    RaycastHit hit;
+    const Vec3 d = p - eye;
+    if (!Physics::Raycast(scene, eye, d, d.Length() + 1.0f, hit)) return false;
+    return &hit.collider->gameObject().transform().root() == &t.root();
+}
+
+// Where a component comes in a walk of the scene that takes the roots in order and an object's
+// components before its children, as indices from the root down; such keys compare as the walk
+// meets them.
+std::vector<long long> AutoPlayer::WalkOrder(const Scene& scene, const Component& c) {
+    constexpr long long kComponent = -(1LL << 40);  // a component index sorts before any child's
+    std::vector<long long> key;
+    const GameObject* obj = &c.gameObject();
+    const auto& comps = obj->components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == &c) key.push_back(kComponent + static_cast<long long>(i));
+    for (; obj; obj = obj->parent()) {
+        const auto& siblings = obj->parent() ? obj->parent()->children() : scene.roots();
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == obj) key.push_back(static_cast<long long>(i));
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 // A target counts when it is drawn on the screen and nothing stands between it and the eye.
 std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     GameManager* gm = GameManager::Find();
@@ -72,14 +100,9 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     Vec2 centre{static_cast<float>(W / 2), static_cast<float>(H / 2)};
     std::function<std::optional<Vec2>(Transform&)> seen = [&](Transform& t) -> std::optional<Vec2> {
         if (!Alive(t.gameObject())) return std::nullopt;
-        Vec3 p = AimPoint(t);
-        auto screen = cam->WorldToScreenPoint(p, W, H);
+        auto screen = cam->WorldToScreenPoint(AimPoint(t), W, H);
         if (!screen || screen->x < 0 || screen->y < 0 || screen->x > W || screen->y > H) return std::nullopt;
-        RaycastHit hit;
-        Vec3 d = p - eye;
-        if (!Physics::Raycast(scene, eye, d, d.Length() + 1.0f, hit)) return std::nullopt;
-        GameObject& struck = hit.collider->gameObject();
-        if (&struck.transform().root() != &t.root()) return std::nullopt;
+        if (!InClearView(scene, eye, t)) return std::nullopt;
         return screen;
     };
     if (profile_.useBarrels)
@@ -87,23 +110,32 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     if (AimAssist* assist = AimAssist::Instance.Get())
         if (Transform* t = assist->currentTarget().Get())
             if (auto s = seen(*t)) return Seen{*s, &t->root()};
-    // What else shows on the screen: the nearest enemy figure to the crosshair.
-    std::vector<Collider*> all;
-    scene.FindObjectsOfType(all);
-    std::optional<Seen> best;
-    float bestDist = 1e30f;
-    for (Collider* c : all) {
-        if (!c->gameObject().CompareTag("Enemy") || !c->isActiveAndEnabled()) continue;
-        auto s = seen(c->transform());
-        if (!s) continue;
+    // What else shows on the screen: the nearest enemy figure to the crosshair. The figures on
+    // the screen are ranked by that distance first and only then cast a ray each, nearest first,
+    // until one is in clear view; equal distances go by the order of a walk of the scene.
+    struct Candidate {
+        float dist;
+        Vec2 screen;
+        Collider* c;
+    };
+    std::vector<Candidate> onScreen;
+    for (Component* comp : scene.ComponentsOfType<Collider>()) {
+        auto* c = static_cast<Collider*>(comp);
+        if (!c->IsAlive() || !c->gameObject().CompareTag("Enemy") || !c->isActiveAndEnabled()) continue;
+        Transform& t = c->transform();
+        if (!Alive(t.gameObject())) continue;
+        auto s = cam->WorldToScreenPoint(AimPoint(t), W, H);
+        if (!s || s->x < 0 || s->y < 0 || s->x > W || s->y > H) continue;
         float dx = s->x - centre.x, dy = s->y - centre.y;
-        float dist = dx * dx + dy * dy;
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = Seen{*s, &c->transform().root()};
-        }
+        onScreen.push_back({dx * dx + dy * dy, *s, c});
     }
-    return best;
+    std::sort(onScreen.begin(), onScreen.end(), [&](const Candidate& a, const Candidate& b) {
+        if (a.dist != b.dist) return a.dist < b.dist;
+        return WalkOrder(scene, *a.c) < WalkOrder(scene, *b.c);
+    });
+    for (const Candidate& k : onScreen)
+        if (InClearView(scene, eye, k.c->transform())) return Seen{k.screen, &k.c->transform().root()};
+    return std::nullopt;
 }
 
 // A shot at a soldier kills at most him; a barrel's blast kills every soldier it reaches, so it is

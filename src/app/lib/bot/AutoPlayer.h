@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/input/InputScript.h"
 #include "platform/math/Vec3.h"
@@ -14,6 +15,7 @@
 namespace rl {
 
 class GameRunner;
+class Component;
 class Scene;
 class Transform;
 
@@ -79,6 +81,10 @@ private:
     Vec2 AimDrag(Vec2 centre, double now);
     // Where a struck collider's object would be aimed at: the middle of its shape.
     static Vec3 AimPoint(Transform& t);
+    // Nothing stands between the eye and the figure's aim point.
+    static bool InClearView(Scene& scene, const Vec3& eye, Transform& t);
+    // The figure's place in a walk of the scene, for ties (see FindTarget).
+    static std::vector<long long> WalkOrder(const Scene& scene, const Component& c);
     void Press(Vec2 at);
     void Move(Vec2 delta);
     void Release();
