@@ -105,9 +105,10 @@ void ThemeStage::Check(const Resources& resources, const std::string& resourcePa
 }
 
 ThemeStage* ThemeStage::Find(Scene& scene) {
-    std::vector<ThemeStage*> all;
-    scene.FindObjectsOfType(all);
-    return all.empty() ? nullptr : all.front();
+    // From the scene's kept list: every model view asks as it wakes, and a scene has one stage.
+    for (Component* c : scene.ComponentsOfType<ThemeStage>())
+        if (c->isActiveAndEnabled()) return static_cast<ThemeStage*>(c);
+    return nullptr;
 }
 
 std::string ThemeStage::Ambient(const Resources& resources, const std::string& theme) {

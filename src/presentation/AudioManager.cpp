@@ -150,10 +150,13 @@ void AudioManager::ProjectileMoved(ProjectileEnemy& projectile, Vec3 from, Vec3 
     // brings moved colliders up to date early, which would change what the game's own rays meet.
     if (frame != solidsFrame_) {
         solids_.clear();
-        std::vector<BoxCollider*> boxes;
-        scene().FindObjectsOfType(boxes);
-        for (BoxCollider* b : boxes)
-            if (!b->isTrigger && !b->gameObject().CompareTag("Player") && !b->gameObject().CompareTag("Enemy")) solids_.push_back(b);
+        // The scene's kept list of boxes, not a walk of the scene (the order does not matter:
+        // the nearest entry wins, and equal entries meet at the same point).
+        for (Component* c : scene().ComponentsOfType<BoxCollider>()) {
+            auto* b = static_cast<BoxCollider*>(c);
+            if (!b->isActiveAndEnabled() || b->isTrigger) continue;
+            if (!b->gameObject().CompareTag("Player") && !b->gameObject().CompareTag("Enemy")) solids_.push_back(b);
+        }
         solidsFrame_ = frame;
     }
     float nearest = 2.0f;
