@@ -166,7 +166,9 @@ TEST(FightSounds, ABulletIsHeardByHowCloseItComes) {
         EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(fight.battle.damage.size(), c.strikes ? 1u : 0u);
         for (const PlayRequest& r : audio.plays())
-            if (r.clip == "sounds/bullet_thud") EXPECT_NEAR(r.position.z, 2.25f, 1e-3f) << "the wall's face";
+            if (r.clip == "sounds/bullet_thud") {
+                EXPECT_NEAR(r.position.z, 2.25f, 1e-3f) << "the wall's face";
+            }
     }
 }
 

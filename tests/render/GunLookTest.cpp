@@ -141,7 +141,9 @@ TEST_F(GunLookTest, EachIconIsItsGunsSideOutline) {
         EXPECT_GT(own, 0.8) << "gun" << g << "'s icon is not its outline";
         EXPECT_NEAR(aspect / iconAspect[g], 1.0, 0.12) << "gun" << g << "'s icon is not in its proportions";
         for (int other = 0; other < kGunCount; ++other)
-            if (other != g) EXPECT_GT(own, IoU(drawn, icons[static_cast<size_t>(other)]) + 0.05) << "gun" << g << " looks like gun" << other;
+            if (other != g) {
+                EXPECT_GT(own, IoU(drawn, icons[static_cast<size_t>(other)]) + 0.05) << "gun" << g << " looks like gun" << other;
+            }
     }
 }
 

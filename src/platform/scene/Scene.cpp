@@ -355,4 +355,20 @@ void Scene::ReportFault(const Component* c, std::string_view operation, std::str
     if (reported_.insert(line).second) LogError(line);
 }
 
+std::vector<size_t> TreeOrder(const Component& c) {
+    std::vector<size_t> place;
+    const GameObject& obj = c.gameObject();
+    const auto& comps = obj.components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i].get() == &c) place.push_back(i);
+    place.push_back(0);
+    for (const GameObject* o = &obj; o; o = o->parent()) {
+        const auto& siblings = o->parent() ? o->parent()->children() : o->scene().roots();
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == o) place.push_back(i + 1);
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
 }  // namespace rl

@@ -221,4 +221,9 @@ private:
     StageTimer* stageTimer_ = nullptr;
 };
 
+// Where a component stands in its scene's tree order, as a key that compares as a walk of the
+// scene meets it: root and child indices (each + 1) from the root down, then 0 and the
+// component's index, so an object's components come before its children.
+std::vector<size_t> TreeOrder(const Component& c);
+
 }  // namespace rl

@@ -9,29 +9,6 @@
 
 namespace rl {
 
-namespace {
-
-// Where a component stands in the scene's tree order (root and child indices, each + 1, then 0
-// and the component's index, so an object's components come before its children's): later in
-// that order is drawn later, so it lies on top.
-std::vector<size_t> TreePlace(const Component& c) {
-    std::vector<size_t> place;
-    const GameObject& obj = c.gameObject();
-    const auto& comps = obj.components();
-    for (size_t i = 0; i < comps.size(); ++i)
-        if (comps[i].get() == &c) place.push_back(i);
-    place.push_back(0);
-    for (const GameObject* o = &obj; o; o = o->parent()) {
-        const auto& siblings = o->parent() ? o->parent()->children() : o->scene().roots();
-        for (size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i].get() == o) place.push_back(i + 1);
-    }
-    std::reverse(place.begin(), place.end());
-    return place;
-}
-
-}  // namespace
-
 std::vector<Widget*>& UiSystem::HitTest(Vec2 point) {
     hits_.clear();
     int w = scene_.services().screenWidth, h = scene_.services().screenHeight;
@@ -43,7 +20,7 @@ std::vector<Widget*>& UiSystem::HitTest(Vec2 point) {
     // Only the few widgets under the point are put in tree order, top-most first.
     if (hits_.size() > 1) {
         std::vector<std::pair<std::vector<size_t>, Widget*>> placed;
-        for (Widget* wd : hits_) placed.emplace_back(TreePlace(*wd), wd);
+        for (Widget* wd : hits_) placed.emplace_back(TreeOrder(*wd), wd);
         std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (size_t i = 0; i < placed.size(); ++i) hits_[i] = placed[i].second;
     }

@@ -70,25 +70,6 @@ bool AutoPlayer::InClearView(Scene& scene, const Vec3& eye, Transform& t) {
     return &hit.collider->gameObject().transform().root() == &t.root();
 }
 
-// Where a component comes in a walk of the scene that takes the roots in order and an object's
-// components before its children, as indices from the root down; such keys compare as the walk
-// meets them.
-std::vector<long long> AutoPlayer::WalkOrder(const Scene& scene, const Component& c) {
-    constexpr long long kComponent = -(1LL << 40);  // a component index sorts before any child's
-    std::vector<long long> key;
-    const GameObject* obj = &c.gameObject();
-    const auto& comps = obj->components();
-    for (size_t i = 0; i < comps.size(); ++i)
-        if (comps[i].get() == &c) key.push_back(kComponent + static_cast<long long>(i));
-    for (; obj; obj = obj->parent()) {
-        const auto& siblings = obj->parent() ? obj->parent()->children() : scene.roots();
-        for (size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i].get() == obj) key.push_back(static_cast<long long>(i));
-    }
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-
 // A target counts when it is drawn on the screen and nothing stands between it and the eye.
 std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     GameManager* gm = GameManager::Find();
@@ -131,7 +112,7 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     }
     std::sort(onScreen.begin(), onScreen.end(), [&](const Candidate& a, const Candidate& b) {
         if (a.dist != b.dist) return a.dist < b.dist;
-        return WalkOrder(scene, *a.c) < WalkOrder(scene, *b.c);
+        return TreeOrder(*a.c) < TreeOrder(*b.c);
     });
     for (const Candidate& k : onScreen)
         if (InClearView(scene, eye, k.c->transform())) return Seen{k.screen, &k.c->transform().root()};

@@ -83,8 +83,6 @@ private:
     static Vec3 AimPoint(Transform& t);
     // Nothing stands between the eye and the figure's aim point.
     static bool InClearView(Scene& scene, const Vec3& eye, Transform& t);
-    // The figure's place in a walk of the scene, for ties (see FindTarget).
-    static std::vector<long long> WalkOrder(const Scene& scene, const Component& c);
     void Press(Vec2 at);
     void Move(Vec2 delta);
     void Release();
