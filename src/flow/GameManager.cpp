@@ -141,12 +141,22 @@ void GameManager::Update(float) {
 bool GameManager::IsPointerOverUIObject() {
     Input* input = scene().services().input;
     if (!input) return false;
-    std::vector<Widget*>& hits = scene().System<UiSystem>().HitTest(input->mousePosition());
-    bool overButton = false;
-    for (Widget* w : hits)
-        if (w->gameObject().GetComponent<Button>()) overButton = true;
-    hits.clear();
-    return overButton;
+    // The level's taps are handled by its widget system, which the first of these calls makes;
+    // its place among the systems sets the order of a frame's early work, so it stays made here.
+    scene().System<UiSystem>();
+    // Over a button: some widget of a button's object takes taps, shows and holds the pointer.
+    // Asked every frame, so it visits the buttons' objects rather than every widget of the scene.
+    const Vec2 point = input->mousePosition();
+    const int w = scene().services().screenWidth, h = scene().services().screenHeight;
+    for (Component* b : scene().ComponentsOfType<Button>()) {
+        const GameObject& obj = b->gameObject();
+        if (!obj.activeInHierarchy()) continue;
+        for (const auto& c : obj.components()) {
+            auto* wd = ComponentCast<Widget>(c.get());
+            if (wd && wd->raycastTarget && wd->isActiveAndEnabled() && wd->ScreenRect(w, h).Contains(point)) return true;
+        }
+    }
+    return false;
 }
 
 void GameManager::PlayerShootingRunMode() {

@@ -143,6 +143,35 @@ TEST(GameManager, AWinStoresRewardAndLevelInOneWrite) {
     EXPECT_EQ(stores[0]["frame"], stores[1]["frame"]);
 }
 
+// A pointer tap on the start screen's button starts the walk: the level's taps work with no
+// script or bot asking for the widget system first, as in a window played by hand.
+TEST(GameManager, APointerTapOnTheStartButtonStartsTheWalk) {
+    RunFixture f;
+    f.Start();
+    Button* start = nullptr;
+    for (int frame = 1; frame < 600 && !start; ++frame) {
+        ASSERT_TRUE(f.runner->Step());
+        for (Component* c : f.runner->scene()->ComponentsOfType<Button>())
+            if (auto* b = static_cast<Button*>(c); b->isActiveAndEnabled() && b->gameObject().name == "PlayButton") start = b;
+    }
+    ASSERT_NE(start, nullptr) << "the start screen never showed its button";
+    f.runner->RunTo(f.runner->frame() + 150);  // past the opening curtain
+    const Vec2 centre = start->ScreenRect().Center();
+    f.runner->Step(f.options.dt, [&](Input& in) {
+        in.BeginFrame();
+        in.PointerDown(centre);
+    });
+    f.runner->Step(f.options.dt, [&](Input& in) {
+        in.BeginFrame();
+        in.PointerUp();
+    });
+    f.runner->RunTo(f.runner->frame() + 30);
+    bool moving = false;
+    for (const auto& e : f.Trace())
+        if (e["event"] == "state" && e["value"] == "PLAYER_MOVING") moving = true;
+    EXPECT_TRUE(moving);
+}
+
 // The pointer counts as over the interface on a shown button that takes taps, and nowhere else.
 TEST(GameManager, ThePointerIsOverTheInterfaceOnlyOnAShownButton) {
     RunFixture f;

@@ -16,7 +16,7 @@ void Component::OnGUI() { SkipPass(kIdleGUI); }
 void Component::SkipPass(uint8_t pass) {
     if (!owner_) return;
     Scene& s = owner_->scene();
-    if (sceneSlot_ < s.components_.size() && s.components_[sceneSlot_] == this) s.skips_[sceneSlot_] |= pass;
+    if (sceneSlot_ < s.components_.size() && s.components_[sceneSlot_] == this) s.passes_.Leave(sceneSlot_, pass);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && owner_->activeInHierarchy(); }

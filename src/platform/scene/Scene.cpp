@@ -1,9 +1,9 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
-#include <cstring>
 #include <iostream>
 
 #include "platform/log/Log.h"
@@ -44,7 +44,13 @@ Scene::~Scene() {
     routines_.Clear();
     graveyard_.clear();
     roots_.clear();
+    foundSystems_.clear();  // a system's destructor may still look others up, among those left
     systems_.clear();
+}
+
+size_t Scene::NewSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
@@ -62,7 +68,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 void Scene::Register(Component* c) {
     c->sceneSlot_ = components_.size();
     components_.push_back(c);
-    skips_.push_back(0);
+    passes_.Push();
     for (TypedList& l : typedLists_)
         if (l.is(c)) l.items.push_back(c);
 }
@@ -155,7 +161,7 @@ void Scene::DestroyTree(GameObject* obj) {
         c->MarkDestroyed();
         if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) {
             components_[c->sceneSlot_] = nullptr;
-            skips_[c->sceneSlot_] = 0xff;
+            passes_.Leave(c->sceneSlot_, 0xff);
             ++vacated_;
         }
         for (TypedList& l : typedLists_) {
@@ -236,11 +242,11 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::Start);
         size_t count = components_.size();
-        for (size_t i = NextSlot(0, count, Component::kStarted); i < count; i = NextSlot(i + 1, count, Component::kStarted)) {
+        for (size_t i = passes_.Next(0, count, Component::kStarted); i < count; i = passes_.Next(i + 1, count, Component::kStarted)) {
             Component* c = components_[i];
             if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            skips_[i] |= Component::kStarted;
+            passes_.Leave(i, Component::kStarted);
             Guard(c, "Start", [&] { c->Start(); });
         }
     }
@@ -252,7 +258,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::Update);
         size_t count = components_.size();
-        for (size_t i = NextSlot(0, count, Component::kIdleUpdate); i < count; i = NextSlot(i + 1, count, Component::kIdleUpdate)) {
+        for (size_t i = passes_.Next(0, count, Component::kIdleUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleUpdate)) {
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "Update", [&] { c->Update(dt); });
@@ -272,7 +278,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::LateUpdate);
         size_t count = components_.size();
-        for (size_t i = NextSlot(0, count, Component::kIdleLateUpdate); i < count; i = NextSlot(i + 1, count, Component::kIdleLateUpdate)) {
+        for (size_t i = passes_.Next(0, count, Component::kIdleLateUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleLateUpdate)) {
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
@@ -284,7 +290,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
     {
         StageClock clock(stageTimer_, SceneStage::GUI);
         size_t count = components_.size();
-        for (size_t i = NextSlot(0, count, Component::kIdleGUI); i < count; i = NextSlot(i + 1, count, Component::kIdleGUI)) {
+        for (size_t i = passes_.Next(0, count, Component::kIdleGUI); i < count; i = passes_.Next(i + 1, count, Component::kIdleGUI)) {
             Component* c = components_[i];
             if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
             Guard(c, "OnGUI", [&] { c->OnGUI(); });
@@ -297,16 +303,6 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         EndOfFrame();
     }
     inFrame_ = false;
-}
-
-size_t Scene::NextSlot(size_t i, size_t count, uint8_t pass) const {
-    const uint64_t all = 0x0101010101010101ULL * pass;
-    for (uint64_t word; i + 8 <= count; i += 8) {
-        std::memcpy(&word, skips_.data() + i, 8);
-        if ((word & all) != all) break;
-    }
-    while (i < count && (skips_[i] & pass)) ++i;
-    return i;
 }
 
 void Scene::EndOfFrame() {
@@ -333,11 +329,11 @@ void Scene::EndOfFrame() {
         Component* c = components_[i];
         if (!c) continue;
         c->sceneSlot_ = kept;
-        skips_[kept] = skips_[i];
+        passes_.Move(i, kept);
         components_[kept++] = c;
     }
     components_.resize(kept);
-    skips_.resize(kept);
+    passes_.Truncate(kept);
 }
 
 void Scene::ReportFault(const Component* c, std::string_view operation, std::string_view what) {

@@ -17,6 +17,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/PassSlots.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/RoutineScheduler.h"
 
@@ -131,17 +132,24 @@ public:
     }
 
     // --- systems ---
+    // The scene's system of type T (the first one that is a T), made on first use. Systems are
+    // never removed before the scene goes, so each type's answer is remembered once found.
     template <class T>
     T& System() {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        if (T* t = FindSystem<T>()) return *t;
         systems_.push_back(std::make_unique<T>(*this));
         return static_cast<T&>(*systems_.back());
     }
     template <class T>
     T* FindSystem() const {
+        const size_t slot = SystemSlot<T>();
+        if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<T*>(foundSystems_[slot]);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1, nullptr);
+                foundSystems_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -185,9 +193,6 @@ private:
     void DestroyTree(GameObject* obj);
     void SetActiveChanged(GameObject& obj, bool nowActive);
     void EndOfFrame();
-    // The first slot from `i` on, below `count`, whose skips_ lack `pass` (count when none). It
-    // reads eight slots at a time: most components leave most passes out.
-    size_t NextSlot(size_t i, size_t count, uint8_t pass) const;
     std::unique_ptr<GameObject> Detach(GameObject* obj);
     void RunSystems(SceneStage stage, float dt, bool pausedOnly = false);
 
@@ -206,9 +211,16 @@ private:
 
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    mutable std::vector<SceneSystem*> foundSystems_;  // by SystemSlot: the system found for a type
+    static size_t NewSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NewSystemSlot();
+        return slot;
+    }
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; nulled when destroyed
-    std::vector<uint8_t> skips_;          // per slot of components_: the passes it leaves out
+    PassSlots passes_;                    // per slot of components_: the passes that visit it
     size_t vacated_ = 0;                  // slots of components_ nulled since the last compaction
     struct TypedList {
         bool (*is)(const Component*);
