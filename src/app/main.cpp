@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         if (!common.dataDir.empty()) play.run.dataDir = common.dataDir;
         play.run.tracePath = common.trace;
         play.run.seed = common.seed;
+        play.run.overlayDrawn = false;
         play.firstLevel = playLevel;
         play.levels = playLevels;
         play.recordPath = playRecord;

@@ -330,3 +330,72 @@ TEST(Scene, ComponentsAmongManyIdleOnesRunInCreationOrderAsOthersComeAndGo) {
     objects[3]->SetActive(false);
     EXPECT_EQ(updates(), "0 2 5 6 7 ");
 }
+
+namespace {
+// Shows an object from its own Update, once.
+struct Shower : Component {
+    GameObject* target = nullptr;
+    void Update(float) override {
+        if (target) target->SetActive(true);
+        target = nullptr;
+    }
+};
+}  // namespace
+
+// A component a pass found hidden or disabled runs again however it comes back: shown, enabled,
+// moved under a shown parent, or shown by a component ahead of it in the same frame; and the
+// list keeps its order when many destroyed slots are compacted away.
+TEST(Scene, AComponentFoundAsleepRunsAgainHoweverItWakes) {
+    Scene scene;
+    Counts shown, enabled, moved, sameFrame, created;
+    GameObject* hiddenParent = scene.CreateObject("HiddenParent");
+    hiddenParent->SetActive(false);
+    GameObject* shownParent = scene.CreateObject("ShownParent");
+    GameObject* a = scene.CreateObject("A");
+    a->AddComponent<UpdateOnly>()->n = &shown;
+    GameObject* b = scene.CreateObject("B");
+    auto* bu = b->AddComponent<UpdateOnly>();
+    bu->n = &enabled;
+    GameObject* c = scene.CreateObject("C", hiddenParent);
+    c->AddComponent<UpdateOnly>()->n = &moved;
+    GameObject* shower = scene.CreateObject("Shower");
+    auto* sh = shower->AddComponent<Shower>();
+    GameObject* d = scene.CreateObject("D");  // after the shower in the list
+    d->AddComponent<UpdateOnly>()->n = &sameFrame;
+    GameObject* e = scene.CreateObject("E", hiddenParent);  // never woken until shown
+    e->AddComponent<UpdateOnly>()->n = &created;
+    for (GameObject* o : {hiddenParent, shownParent, a, b, shower, d}) scene.WakeSubtree(*o);
+    scene.Tick(1.0f / 60);
+    a->SetActive(false);
+    bu->SetEnabled(false);
+    d->SetActive(false);
+    for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(shown.update, 1);
+    EXPECT_EQ(enabled.update, 1);
+    EXPECT_EQ(moved.update, 0);
+    EXPECT_EQ(sameFrame.update, 1);
+
+    a->SetActive(true);
+    bu->SetEnabled(true);
+    c->transform().SetParent(&shownParent->transform());
+    sh->target = d;
+    scene.Tick(1.0f / 60);  // C starts this frame and updates; D is shown ahead of its turn
+    EXPECT_EQ(shown.update, 2);
+    EXPECT_EQ(enabled.update, 2);
+    EXPECT_EQ(moved.update, 1);
+    EXPECT_EQ(sameFrame.update, 2);
+
+    e->transform().SetParent(&shownParent->transform());
+    std::vector<GameObject*> filler;
+    for (int i = 0; i < 200; ++i) {
+        filler.push_back(scene.CreateObject("F"));
+        filler.back()->AddComponent<NoHooks>();
+    }
+    scene.Tick(1.0f / 60);
+    for (GameObject* f : filler) scene.Destroy(f);
+    scene.Tick(1.0f / 60);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(created.update, 3);
+    EXPECT_EQ(shown.update, 5);
+    EXPECT_EQ(sameFrame.update, 5);
+}

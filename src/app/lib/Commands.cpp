@@ -85,6 +85,7 @@ int RunSimCommand(const CommonOptions& common, const SimOptions& sim) {
     o.seed = common.seed;
     o.dt = static_cast<float>(sim.dt);
     o.firstScene = sim.firstScene;
+    o.overlayDrawn = false;
     if (!ParseScreen(sim.screen, o.screenWidth, o.screenHeight)) {
         LogError("--screen: expected WxH, got " + Quoted(sim.screen));
         return 2;
@@ -194,6 +195,7 @@ int RunDefault(const CommonOptions& common) {
     play.run.resources = common.resources;
     play.run.tracePath = common.trace;
     play.run.seed = common.seed;
+    play.run.overlayDrawn = false;
     if (!common.dataDir.empty()) {
         play.run.dataDir = common.dataDir;
     } else {

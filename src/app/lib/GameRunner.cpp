@@ -39,6 +39,7 @@ GameRunner::GameRunner(RunOptions options)
     audio_ = CreateAudioBackend(options_.headless, ClipBank::IndexFolder(options_.resources, "sounds"));
     services_.audio = audio_.get();
     services_.headless = options_.headless;
+    services_.overlayDrawn = options_.overlayDrawn;
     services_.screenWidth = options_.screenWidth;
     services_.screenHeight = options_.screenHeight;
     store_->SetWriteObserver([this](std::string_view key, int32_t value) {

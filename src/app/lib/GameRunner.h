@@ -33,6 +33,8 @@ struct RunOptions {
     std::string firstScene = "main";  // empty: "menu" when scenes/menu.json exists, else "main"
     // Headless: no sound device, nothing opened outside; otherwise the trace is written line by line.
     bool headless = true;
+    // false: nothing draws the frames (a headless play or replay), so the overlay is not drawn.
+    bool overlayDrawn = true;
 };
 
 class GameRunner {

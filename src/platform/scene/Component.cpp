@@ -24,6 +24,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && own
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (on && owner_) scene().Unpark(*this);
     if (!awoken_ || !owner_->activeInHierarchy()) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;

@@ -12,6 +12,8 @@ void GameObject::RefreshActive() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInTree_);
     if (now == activeInTree_) return;
     activeInTree_ = now;
+    if (now)
+        for (auto& c : components_) scene_.Unpark(*c);
     for (auto& ch : children_) ch->RefreshActive();
 }
 

@@ -1,6 +1,8 @@
 // PassSlots: which slots of the scene's component list each frame pass still visits, one bit per
 // slot and pass, so a pass finds its next component by a bit scan instead of a walk over every
-// slot. Depends on nothing but the standard library.
+// slot. A pass leaves a slot for good (the component has nothing to do there) or parks it while
+// its component is hidden or disabled, until the scene unparks it. Depends on nothing but the
+// standard library.
 #pragma once
 
 #include <array>
@@ -23,6 +25,7 @@ public:
         if ((size_ & 63) == 0)
             for (auto& w : bits_) w.push_back(0);
         for (auto& w : bits_) w[size_ >> 6] |= Bit(size_);
+        parked_.push_back(0);
         ++size_;
     }
 
@@ -31,6 +34,20 @@ public:
         assert(slot < size_ && "PassSlots: slot out of range");
         for (int p = 0; p < kPasses; ++p)
             if (mask & (1u << p)) bits_[p][slot >> 6] &= ~Bit(slot);
+        parked_[slot] &= static_cast<uint8_t>(~mask);
+    }
+
+    // `pass` leaves `slot` until Unpark.
+    void Park(size_t slot, uint8_t pass) {
+        bits_[Index(pass)][slot >> 6] &= ~Bit(slot);
+        parked_[slot] |= pass;
+    }
+    // Every pass that parked `slot` visits it again.
+    void Unpark(size_t slot) {
+        assert(slot < size_ && "PassSlots: slot out of range");
+        for (int p = 0; p < kPasses; ++p)
+            if (parked_[slot] & (1u << p)) bits_[p][slot >> 6] |= Bit(slot);
+        parked_[slot] = 0;
     }
 
     bool Visits(size_t slot, uint8_t pass) const { return (bits_[Index(pass)][slot >> 6] & Bit(slot)) != 0; }
@@ -56,10 +73,12 @@ public:
             bool on = (w[from >> 6] & Bit(from)) != 0;
             w[to >> 6] = on ? (w[to >> 6] | Bit(to)) : (w[to >> 6] & ~Bit(to));
         }
+        parked_[to] = parked_[from];
     }
     void Truncate(size_t n) {
         assert(n <= size_ && "PassSlots: Truncate only shrinks");
         size_ = n;
+        parked_.resize(n);
         for (auto& w : bits_) {
             w.resize((n + 63) >> 6);
             if (n & 63) w.back() &= Bit(n) - 1;
@@ -74,6 +93,7 @@ private:
     }
 
     std::array<std::vector<uint64_t>, kPasses> bits_;
+    std::vector<uint8_t> parked_;  // per slot: the passes parked there
     size_t size_ = 0;
 };
 

@@ -103,6 +103,10 @@ void Scene::WakeSubtree(GameObject& root) {
     }
 }
 
+void Scene::Unpark(Component& c) {
+    if (c.sceneSlot_ < components_.size() && components_[c.sceneSlot_] == &c) passes_.Unpark(c.sceneSlot_);
+}
+
 void Scene::SetActiveChanged(GameObject& obj, bool nowActive) {
     if (nowActive) {
         WakeSubtree(obj);
@@ -244,7 +248,12 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         size_t count = components_.size();
         for (size_t i = passes_.Next(0, count, Component::kStarted); i < count; i = passes_.Next(i + 1, count, Component::kStarted)) {
             Component* c = components_[i];
-            if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            if (!c || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                passes_.Park(i, Component::kStarted);
+                continue;
+            }
+            if (!c->awoken_) continue;
             c->started_ = true;
             passes_.Leave(i, Component::kStarted);
             Guard(c, "Start", [&] { c->Start(); });
@@ -260,7 +269,12 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         size_t count = components_.size();
         for (size_t i = passes_.Next(0, count, Component::kIdleUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleUpdate)) {
             Component* c = components_[i];
-            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c) continue;
+            if (!c->isActiveAndEnabled()) {
+                passes_.Park(i, Component::kIdleUpdate);
+                continue;
+            }
+            if (!c->started_) continue;
             Guard(c, "Update", [&] { c->Update(dt); });
         }
     }
@@ -280,19 +294,29 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         size_t count = components_.size();
         for (size_t i = passes_.Next(0, count, Component::kIdleLateUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleLateUpdate)) {
             Component* c = components_[i];
-            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c) continue;
+            if (!c->isActiveAndEnabled()) {
+                passes_.Park(i, Component::kIdleLateUpdate);
+                continue;
+            }
+            if (!c->started_) continue;
             Guard(c, "LateUpdate", [&] { c->LateUpdate(dt); });
         }
     }
 
     // 8. render and the overlay
     RunSystems(SceneStage::Render, dt);
-    {
+    if (services_.overlayDrawn) {
         StageClock clock(stageTimer_, SceneStage::GUI);
         size_t count = components_.size();
         for (size_t i = passes_.Next(0, count, Component::kIdleGUI); i < count; i = passes_.Next(i + 1, count, Component::kIdleGUI)) {
             Component* c = components_[i];
-            if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+            if (!c) continue;
+            if (!c->isActiveAndEnabled()) {
+                passes_.Park(i, Component::kIdleGUI);
+                continue;
+            }
+            if (!c->started_) continue;
             Guard(c, "OnGUI", [&] { c->OnGUI(); });
         }
     }
@@ -322,7 +346,9 @@ void Scene::EndOfFrame() {
         ++i;
     }
     graveyard_.clear();
-    if (vacated_ == 0) return;
+    // Vacated slots cost the passes nothing (no pass visits them), so the list is compacted only
+    // once a quarter of it is vacant, not after every frame that destroys something.
+    if (vacated_ == 0 || vacated_ * 4 < components_.size()) return;
     vacated_ = 0;
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {

@@ -47,6 +47,9 @@ struct Services {
     float uiScale = 0;
     // No window, no sound device, no browser: effects on the outside world are only recorded.
     bool headless = true;
+    // Something draws the frames' overlay (a window, a picture, a test that reads it). When not,
+    // the OnGUI pass is left out: it only queues overlay drawing.
+    bool overlayDrawn = true;
 };
 
 // The stages of a frame, in the order Tick runs them.
@@ -192,6 +195,9 @@ private:
     void DestroyNow(GameObject* obj);
     void DestroyTree(GameObject* obj);
     void SetActiveChanged(GameObject& obj, bool nowActive);
+    // The passes parked at `c` while it was hidden or disabled visit it again. Called wherever
+    // a component may become active and enabled: its object shown in the tree, or it enabled.
+    void Unpark(Component& c);
     void EndOfFrame();
     std::unique_ptr<GameObject> Detach(GameObject* obj);
     void RunSystems(SceneStage stage, float dt, bool pausedOnly = false);
