@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "platform/scene/Scene.h"
 
@@ -202,6 +203,56 @@ TEST(Ref, EmptyAfterDestroyForComponentsAndRoutines) {
 }
 
 // activeInHierarchy follows hiding, showing and re-parenting anywhere up the chain.
+namespace {
+// World placement composed from the local values up the chain, with nothing kept between calls.
+struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+Placement Compose(const Transform& t) {
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    Placement p = Compose(*t.parent());
+    return {p.position + p.rotation * Scale(p.scale, t.localPosition()), (p.rotation * t.localRotation()).Normalized(),
+            Scale(p.scale, t.localScale())};
+}
+}  // namespace
+
+// The kept world placement is exactly what composing the chain gives, after any change anywhere
+// on the chain: local moves, turns and scales at every depth, world moves and re-parenting.
+TEST(Transform, KeptWorldValuesMatchTheChainAfterEveryChange) {
+    Scene scene;
+    std::vector<GameObject*> objects{scene.CreateObject("R0"), scene.CreateObject("R1")};
+    for (int i = 0; i < 6; ++i) objects.push_back(scene.CreateObject("N" + std::to_string(i), objects[objects.size() - 2]));
+    std::mt19937 rng(5);
+    auto f = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int step = 0; step < 400; ++step) {
+        Transform& t = objects[rng() % objects.size()]->transform();
+        switch (rng() % 6) {
+            case 0: t.SetLocalPosition({f(-5, 5), f(-5, 5), f(-5, 5)}); break;
+            case 1: t.SetLocalEulerAngles({f(-90, 90), f(-180, 180), f(-30, 30)}); break;
+            case 2: t.SetLocalScale({f(0.5f, 2), f(0.5f, 2), f(0.5f, 2)}); break;
+            case 3: t.SetPosition({f(-9, 9), f(-9, 9), f(-9, 9)}); break;
+            case 4: t.SetRotation(Quat::Euler(f(-90, 90), f(-180, 180), 0)); break;
+            case 5: {
+                Transform& to = objects[rng() % objects.size()]->transform();
+                if (!to.IsChildOf(t)) t.SetParent(rng() % 4 ? &to : nullptr, rng() % 2);
+                break;
+            }
+        }
+        for (GameObject* o : objects) {
+            const Transform& x = o->transform();
+            const Placement want = Compose(x);
+            const Vec3 p = x.position(), s = x.lossyScale();
+            const Quat q = x.rotation();
+            ASSERT_TRUE(p.x == want.position.x && p.y == want.position.y && p.z == want.position.z) << o->name << " at step " << step;
+            ASSERT_TRUE(q.x == want.rotation.x && q.y == want.rotation.y && q.z == want.rotation.z && q.w == want.rotation.w)
+                << o->name << " at step " << step;
+            ASSERT_TRUE(s.x == want.scale.x && s.y == want.scale.y && s.z == want.scale.z) << o->name << " at step " << step;
+        }
+    }
+}
+
 TEST(Scene, ActiveInHierarchyFollowsAncestorsThroughHidingAndReparenting) {
     Scene scene;
     GameObject* a = scene.CreateObject("A");

@@ -132,6 +132,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
             obj->parent_ = nullptr;
+            obj->transform_.Touch();  // its world placement is now its local one
             return owned;
         }
     return nullptr;

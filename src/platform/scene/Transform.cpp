@@ -11,11 +11,29 @@ std::weak_ptr<char> Transform::AliveToken() const { return owner_.AliveToken(); 
 
 Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
 
-Vec3 Transform::position() const {
-    Transform* p = parent();
-    if (!p) return localPosition_;
-    return p->TransformPoint(localPosition_);
+const Transform::World& Transform::WorldAt(uint64_t& latest) const {
+    const Transform* p = parent();
+    if (!p) {
+        latest = stamp_;
+        if (worldStamp_ != latest) {
+            world_ = {localPosition_, localRotation_, localScale_};
+            worldStamp_ = latest;
+        }
+        return world_;
+    }
+    uint64_t above;
+    const World& pw = p->WorldAt(above);
+    latest = std::max(above, stamp_);
+    if (worldStamp_ != latest) {
+        world_.position = pw.position + pw.rotation * Scale(pw.scale, localPosition_);
+        world_.rotation = (pw.rotation * localRotation_).Normalized();
+        world_.scale = Scale(pw.scale, localScale_);
+        worldStamp_ = latest;
+    }
+    return world_;
 }
+
+Vec3 Transform::position() const { return world().position; }
 
 void Transform::SetPosition(const Vec3& world) {
     Transform* p = parent();
@@ -23,10 +41,7 @@ void Transform::SetPosition(const Vec3& world) {
     Touch();
 }
 
-Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).Normalized() : localRotation_;
-}
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::SetRotation(const Quat& world) {
     Transform* p = parent();
@@ -34,18 +49,17 @@ void Transform::SetRotation(const Quat& world) {
     Touch();
 }
 
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Scale(p->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return position() + rotation() * Scale(lossyScale(), local);
+    const World& w = world();
+    return w.position + w.rotation * Scale(w.scale, local);
 }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    Vec3 d = rotation().Inverse() * (world - position());
-    Vec3 s = lossyScale();
+Vec3 Transform::InverseTransformPoint(const Vec3& point) const {
+    const World& w = world();
+    Vec3 d = w.rotation.Inverse() * (point - w.position);
+    Vec3 s = w.scale;
     auto safe = [](float v, float k) { return k != 0.0f ? v / k : 0.0f; };
     return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }

@@ -1,5 +1,6 @@
 // Transform: an object's place in the hierarchy and its local/world position, rotation and scale.
-// World values are computed from the parent chain on demand, so they never go stale.
+// World values are worked out from the parent chain when asked and kept with the change stamp
+// they were made at, so they never go stale and an unchanged chain is not recomposed.
 #pragma once
 
 #include <cstdint>
@@ -86,10 +87,26 @@ public:
     uint64_t LatestChange() const;
 
 private:
+    friend class Scene;
     void Touch() { stamp_ = ++clock_; }
+
+    // World placement, composed from the parent's exactly as a walk up the chain would.
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    // The world placement, and in `latest` the LatestChange it is valid for.
+    const World& WorldAt(uint64_t& latest) const;
+    const World& world() const {
+        uint64_t latest;
+        return WorldAt(latest);
+    }
 
     static inline uint64_t clock_ = 0;
     uint64_t stamp_ = 0;
+    mutable uint64_t worldStamp_ = UINT64_MAX;  // LatestChange when world_ was made; MAX: never
+    mutable World world_;
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
