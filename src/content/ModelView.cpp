@@ -65,6 +65,7 @@ void ModelView::Awake() {
     }
     auto* animator = host->AddComponent<Animator>();
     animator->SetBody(RigidBody(), NoClips());
+    animator->KeepAtRest();
     auto* look = host->AddComponent<SkinnedParts>();
     look->model = model;
     look->castShadow = castShadow;
