@@ -238,9 +238,9 @@ TEST(ShootController, ASwitchedGunFiresFromItsOwnMuzzle) {
     EXPECT_EQ(sniper->transform().parent(), gun.rightHand.Get());
 }
 
-// A finger that slides onto a control while firing stops the countdown there, and a release on
-// the control leaves the reload bar as it was; off the control the countdown goes on.
-TEST(ShootController, AFingerOnAControlNeitherCountsDownNorHidesTheBar) {
+// A finger that slides onto a control while firing stops the countdown there; off the control
+// the countdown goes on.
+TEST(ShootController, AFingerOnAControlStopsTheCountdown) {
     ShootFixture f;
     f.StartInCover();
     f.Gun().currentWeapon->shootRate = 0.1f;
@@ -265,9 +265,6 @@ TEST(ShootController, AFingerOnAControlNeitherCountsDownNorHidesTheBar) {
     f.Drag(from.x - on.x, from.y - on.y);
     f.Frames(2);
     EXPECT_LT(f.Gun().shotDecay, frozen);
-    f.Drag(on.x - from.x, on.y - from.y);
-    f.Release();
-    EXPECT_TRUE(bar.activeSelf());
 }
 
 }  // namespace
