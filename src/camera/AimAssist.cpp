@@ -1,5 +1,6 @@
 #include "camera/AimAssist.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/Collider.h"
@@ -24,9 +25,10 @@ void AimAssist::Update(float dt) {
 }
 
 // The smallest angle to the line of sight wins; distance plays no part within the sphere, and of
-// equal angles the collider registered first. The angle is tested first over the enemy layer's
-// colliders, so only a collider that would win is checked against the detection sphere (the same
-// touching test a sphere overlap makes) instead of every collider within range.
+// equal angles the collider registered first. The enemy layer's colliders in front of the eye are
+// ranked by that rule first, and only then checked against the detection sphere (the same
+// touching test a sphere overlap makes), best first, until one touches it: the dear test runs
+// for the winner and for the better-placed colliders out of range only.
 Ref<Transform> AimAssist::GetBestTarget() {
     PhysicsWorld* world = scene().FindSystem<PhysicsWorld>();
     Transform& eye = mainCamera->transform();
@@ -36,18 +38,21 @@ Ref<Transform> AimAssist::GetBestTarget() {
         !std::isfinite(origin.y) || !std::isfinite(origin.z))
         return {};
     world->SyncForQuery();
-    const Collider* best = nullptr;
-    float bestValue = -1;
+    ranked_.clear();
     for (const Collider* c : world->colliders()) {
         if (!c->bulletObject()) continue;
         if (enemyLayer != Physics::AllLayers && (enemyLayer & Physics::LayerBit(c->layer())) == 0) continue;
         const float v = Dot((c->transform().position() - origin).Normalized(), forward);
-        const bool wins = v > bestValue || (best && v == bestValue && c->registration() < best->registration());
-        if (!wins || !world->TouchesSphere(*c, origin, detectRange)) continue;
-        best = c;
-        bestValue = v;
+        // Straight behind (or no direction at all) never wins.
+        if (v > -1) ranked_.push_back({v, c});
     }
-    return best ? Ref<Transform>(&best->transform()) : Ref<Transform>();
+    std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.value != b.value) return a.value > b.value;
+        return a.collider->registration() < b.collider->registration();
+    });
+    for (const Ranked& r : ranked_)
+        if (world->TouchesSphere(*r.collider, origin, detectRange)) return Ref<Transform>(&r.collider->transform());
+    return {};
 }
 
 RL_REGISTER_COMPONENT(AimAssist) {

@@ -2,6 +2,8 @@
 // within a detection range, and keeps it as the current target.
 #pragma once
 
+#include <vector>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
@@ -9,6 +11,7 @@
 namespace rl {
 
 class Camera;
+class Collider;
 
 class AimAssist : public Component {
 public:
@@ -28,8 +31,15 @@ public:
 private:
     Ref<Transform> GetBestTarget();
 
+    // A candidate collider and how straight ahead it lies (the cosine of its angle to the view).
+    struct Ranked {
+        float value;
+        const Collider* collider;
+    };
+
     double shootTimer_ = 0;
     Ref<Transform> currentTarget_;
+    std::vector<Ranked> ranked_;  // kept between frames for its storage
 };
 
 }  // namespace rl

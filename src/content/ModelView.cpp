@@ -65,6 +65,7 @@ void ModelView::Awake() {
     }
     auto* animator = host->AddComponent<Animator>();
     animator->SetBody(RigidBody(), NoClips());
+    animator->KeepAtRest();
     auto* look = host->AddComponent<SkinnedParts>();
     look->model = model;
     look->castShadow = castShadow;
@@ -73,8 +74,11 @@ void ModelView::Awake() {
     Repaint(theme ? theme->vehiclePaint : ThemeStage::kVehiclePaint, theme ? theme->propPaint : ThemeStage::kPropPaint);
 }
 
-void ModelView::LateUpdate(float) {
-    if (shape_) Refresh();
+void ModelView::LateUpdate(float dt) {
+    // Only a view standing in for a renderer follows it; the others (and one whose renderer is
+    // gone) never change again, so the scene need not call them.
+    if (!shape_) return Component::LateUpdate(dt);
+    Refresh();
 }
 
 void ModelView::Repaint(const Color& vehiclePaint, const Color& propPaint) {

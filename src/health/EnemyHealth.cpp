@@ -32,7 +32,14 @@ void EnemyHealth::Update(float) {
     // The bar faces along the camera's heading, shown or not.
     if (!enemyHealthBar) return;
     Battle* battle = Battle::Find(scene());
-    enemyHealthBar->transform().SetRotation(Quat::Euler(0, battle ? battle->CameraHeading() : 0.0f, 0));
+    const float heading = battle ? battle->CameraHeading() : 0.0f;
+    Transform& bar = enemyHealthBar->transform();
+    // Turned again only when the heading or the bar's placement (the soldier's too) has changed:
+    // otherwise it would be given the very rotation it has.
+    if (heading == barHeading_ && bar.LatestChange() == barStamp_) return;
+    bar.SetRotation(Quat::Euler(0, heading, 0));
+    barHeading_ = heading;
+    barStamp_ = bar.LatestChange();
 }
 
 void EnemyHealth::InitHP() {

@@ -2,6 +2,9 @@
 // every hit, and on death tells his controller and removes him 3 seconds later.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "health/BaseHealth.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
@@ -54,6 +57,9 @@ private:
     Material* mat_ = nullptr;
     float health_ = 0;
     Vec3 hitPosition_;
+    // The heading the bar was last turned to and its placement's change stamp just after.
+    float barHeading_ = std::numeric_limits<float>::quiet_NaN();
+    uint64_t barStamp_ = 0;
 };
 
 }  // namespace rl

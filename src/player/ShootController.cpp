@@ -82,15 +82,17 @@ void ShootController::Update(float dt) {
     int seen = lastSeenState_;
     lastSeenState_ = static_cast<int>(state);
     if (state == GS::WIN || state == GS::DEAD) return;
-    if (gm.IsPointerOverUIObject()) return;
     if (gm.levelData->currentLevelType == GameLevelData::levelType::PLAYER_CAR) return;
     Input* input = scene().services().input;
     if (!input) return;
+    const bool down = input->GetMouseButtonDown(0), up = input->GetMouseButtonUp(0);
+    const bool firing = input->GetMouseButton(0) && state == GS::SHOOTING;
+    // The hit test of the interface is the dear part: only a frame with something to do asks it.
+    if (!(down || up || firing) || gm.IsPointerOverUIObject()) return;
     bool pressedInCover = state == GS::COVER || (state == GS::SHOOTING && seen == static_cast<int>(GS::COVER));
-    if (input->GetMouseButtonDown(0) && pressedInCover && currentWeapon->shootRate <= kSlowGun)
-        reloadBar->gameObject().SetActive(true);
-    if (input->GetMouseButtonUp(0)) reloadBar->gameObject().SetActive(false);
-    if (input->GetMouseButton(0) && state == GS::SHOOTING) ShotDecay(dt);
+    if (down && pressedInCover && currentWeapon->shootRate <= kSlowGun) reloadBar->gameObject().SetActive(true);
+    if (up) reloadBar->gameObject().SetActive(false);
+    if (firing) ShotDecay(dt);
 }
 
 void ShootController::ShotDecay(float dt) {

@@ -178,3 +178,29 @@ TEST(Animator, ReadFromDataWithItsRules) {
         EXPECT_EQ(obj->GetComponent<Animator>()->hasBody(), std::string(c.fields).find("\"rig\"") != std::string::npos);
     }
 }
+
+// A body kept at rest shows the rest pose and drops out of the frame after its first update,
+// while an animator beside it runs on.
+TEST(Animator, ABodyKeptAtRestLeavesTheFrame) {
+    struct Counted : Animator {
+        int updates = 0;
+        void Update(float dt) override {
+            ++updates;
+            Animator::Update(dt);
+        }
+    };
+    Actor rig({}, "stand");
+    auto* still = rig.body->AddComponent<Counted>();
+    still->SetBody(test::SoldierRig()->skeleton, test::SoldierRig()->clips);
+    still->KeepAtRest();
+    rig.scene.WakeSubtree(*rig.body);
+    for (int i = 0; i < 5; ++i) rig.scene.Tick(kDt);
+    EXPECT_EQ(still->updates, 1);
+    EXPECT_FLOAT_EQ(still->stateTime(), 0.0f);
+    EXPECT_TRUE(still->currentState().empty());
+    std::vector<PartPose> pose, rest;
+    still->SamplePose(pose);
+    test::SoldierRig()->skeleton.RestPose(rest);
+    ExpectSamePose(pose, rest);
+    EXPECT_NEAR(rig.anim->stateTime(), 5 * kDt, 1e-5f);
+}

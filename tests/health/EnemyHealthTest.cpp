@@ -3,6 +3,8 @@
 // level of a bare scene, whose battle passes their reports on to the level.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fighting/BareFight.h"
 #include "health/EnemyHealth.h"
 #include "level/EnemyPoint.h"
@@ -168,4 +170,31 @@ TEST(EnemyHealth, LastDeathOfTheWaveMovesTheLevelOnOnce) {
     EXPECT_EQ(DeathsOf(f, "Sniper"), 1);
     EXPECT_EQ(f.level().currentEnemyInSegment, 0);
     EXPECT_EQ(f.battle.wins, 1);
+}
+
+// The hit-point bar faces along the camera's heading whatever else turns: the heading, the
+// soldier under it, or the bar itself.
+TEST(EnemyHealth, TheBarKeepsFacingTheHeadingWhatEverTurns) {
+    BareFight f;
+    f.Level({{"Soldier", "Soldier", 50, {0, 0, 12}}}, {{0, 0, 9}});
+    f.Run(1);
+    EnemyController& s = *f.Soldiers().at(0);
+    Transform& bar = s.enemyHealth->enemyHealthBar->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the heading", [&] { f.battle.heading = 60; }},
+        {"nothing", [] {}},
+        {"the soldier", [&] { s.transform().SetRotation(Quat::Euler(0, -100, 0)); }},
+        {"the bar", [&] { bar.SetRotation(Quat::Euler(20, 5, 0)); }},
+        {"the heading again", [&] { f.battle.heading = -30; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        f.Run(1);
+        EXPECT_NEAR(Quat::AngleBetween(bar.rotation(), Quat::Euler(0, f.battle.heading, 0)), 0, 0.01f);
+    }
 }

@@ -12,6 +12,8 @@
 #include "player/Projectile.h"
 #include "player/ShootFixture.h"
 #include "player/WeaponPlayer.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "presentation/AudioManager.h"
 #include "ui/PlayerReloadBar.h"
 
@@ -234,6 +236,35 @@ TEST(ShootController, ASwitchedGunFiresFromItsOwnMuzzle) {
     EXPECT_FLOAT_EQ(gun.shotDecay, gun.originalShotDecay);
     for (auto& w : gun.weaponsResource) EXPECT_EQ(w->gameObject().activeSelf(), w.Get() == sniper);
     EXPECT_EQ(sniper->transform().parent(), gun.rightHand.Get());
+}
+
+// A finger that slides onto a control while firing stops the countdown there; off the control
+// the countdown goes on.
+TEST(ShootController, AFingerOnAControlStopsTheCountdown) {
+    ShootFixture f;
+    f.StartInCover();
+    f.Gun().currentWeapon->shootRate = 0.1f;
+    Scene& scene = *f.runner->scene();
+    Button* control = nullptr;
+    for (Component* c : scene.ComponentsOfType<Button>())
+        if (auto* b = static_cast<Button*>(c); b->isActiveAndEnabled() && b->raycastTarget) control = b;
+    ASSERT_NE(control, nullptr);
+    const Rect r = control->ScreenRect(scene.services().screenWidth, scene.services().screenHeight);
+    const Vec2 on{r.x + r.width / 2, r.y + r.height / 2};
+    f.Press();
+    f.Frames(2);
+    ASSERT_EQ(f.Game().currentGameState, GS::SHOOTING);
+    GameObject& bar = f.Gun().reloadBar->gameObject();
+    ASSERT_TRUE(bar.activeSelf());
+    const Vec2 from = scene.services().input->mousePosition();
+    f.Drag(on.x - from.x, on.y - from.y);
+    ASSERT_TRUE(f.Game().IsPointerOverUIObject());
+    const double frozen = f.Gun().shotDecay;
+    f.Frames(10);
+    EXPECT_EQ(f.Gun().shotDecay, frozen);
+    f.Drag(from.x - on.x, from.y - on.y);
+    f.Frames(2);
+    EXPECT_LT(f.Gun().shotDecay, frozen);
 }
 
 }  // namespace

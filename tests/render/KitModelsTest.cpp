@@ -332,5 +332,40 @@ TEST(KitBehaviourTest, TheBarrelsModelFlashesWithItsShape) {
     EXPECT_NEAR(drawn->material().color.g, before.g, 0.02f);
 }
 
+// Only a view standing in for a renderer follows it frame by frame; a plain view (a vehicle's
+// body) keeps its paint and drops out of the late pass after its first frame.
+TEST(KitBehaviourTest, OnlyAViewStandingInForARendererIsCalledEveryFrame) {
+    struct Counted : ModelView {
+        int calls = 0;
+        void LateUpdate(float dt) override {
+            ++calls;
+            ModelView::LateUpdate(dt);
+        }
+    };
+    BareFight fight;
+    struct Case {
+        const char* name;
+        bool fitted;
+        int calls;  // over five frames
+    };
+    for (Case c : {Case{"plain", false, 1}, Case{"fitted", true, 5}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* obj = fight.scene->CreateObject(c.name);
+        if (c.fitted) obj->AddComponent<MeshRenderer>()->material().color = {0.5f, 0.5f, 0.5f, 1};
+        auto* view = obj->AddComponent<Counted>();
+        view->model = "car-body";
+        view->tint = {0.8f, 0.6f, 0.4f, 1};
+        view->fitRenderer = c.fitted;
+        fight.scene->WakeSubtree(*obj);
+        for (int i = 0; i < 5; ++i) fight.scene->Tick(BareFight::kFrame);
+        EXPECT_EQ(view->calls, c.calls);
+        EXPECT_NEAR(view->material()->color.r, c.fitted ? 0.4f : 0.8f, 1e-4f);
+        if (!c.fitted) continue;
+        obj->GetComponent<MeshRenderer>()->material().color = {0, 0, 0, 1};
+        fight.scene->Tick(BareFight::kFrame);
+        EXPECT_EQ(view->material()->color.r, 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace rl::test

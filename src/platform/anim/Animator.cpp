@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
@@ -26,6 +27,8 @@ void Animator::Awake() {
 }
 
 void Animator::Update(float dt) {
+    // Nothing at rest ever moves: the scene need not call again.
+    if (atRest_) return Component::Update(dt);
     if (dt <= 0) return;
     stateTime_ += dt;
     previousTime_ += dt;
@@ -38,6 +41,8 @@ bool Animator::Accepts(std::string_view state) const {
 
 void Animator::CrossFade(const std::string& state, float seconds) {
     if (state == current_) return;
+    assert(!atRest_ && "a body kept at rest takes no state");
+    if (atRest_) return;
     if (state.empty() || !Accepts(state)) {
         scene().ReportFault(this, "CrossFade", "unknown state \"" + state.substr(0, 60) + "\"");
         return;

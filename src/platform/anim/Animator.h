@@ -47,6 +47,9 @@ public:
 
     // The body and the clips to pose it with, in place of the rig's; both must outlive the animator.
     void SetBody(const Skeleton& skeleton, const ClipLibrary& clips);
+    // A body only ever shown at rest (a rigid model): it takes no state, so its clock is left
+    // out of the frame. Call before its first frame; a cross-fade afterwards is a programming error.
+    void KeepAtRest() { atRest_ = true; }
     // Whether there is a body to pose (a rig or SetBody).
     bool hasBody() const { return skeleton_ || rig; }
     // The body (an empty skeleton without one) and the clips (empty without one).
@@ -62,6 +65,7 @@ private:
     std::string current_;
     std::string previous_;
     float blend_ = 1.0f;
+    bool atRest_ = false;
     float fadeSeconds_ = 0.0f;
     float stateTime_ = 0.0f;
     float previousTime_ = 0.0f;

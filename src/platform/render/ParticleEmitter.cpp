@@ -79,7 +79,8 @@ void ParticleEmitter::Emit(int count) {
 }
 
 void ParticleEmitter::Update(float dt) {
-    if (dt <= 0) return;
+    // Most emitters wait for their next burst: nothing to move, nothing to emit.
+    if (dt <= 0 || (particles_.empty() && !emitting_)) return;
     float keep = std::max(0.0f, 1.0f - drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;

@@ -71,26 +71,27 @@ bool AutoPlayer::InClearView(Scene& scene, const Vec3& eye, Transform& t) {
 }
 
 // A target counts when it is drawn on the screen and nothing stands between it and the eye.
+std::optional<Vec2> AutoPlayer::Sighted(const View& view, Transform& t) {
+    if (!Alive(t.gameObject())) return std::nullopt;
+    auto screen = view.cam.WorldToScreenPoint(AimPoint(t), view.width, view.height);
+    if (!screen || screen->x < 0 || screen->y < 0 || screen->x > view.width || screen->y > view.height) return std::nullopt;
+    if (!InClearView(view.scene, view.eye, t)) return std::nullopt;
+    return screen;
+}
+
 std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     GameManager* gm = GameManager::Find();
     if (!gm || !gm->camScript) return std::nullopt;
     Camera* cam = gm->camScript->gameObject().GetComponent<Camera>();
     if (!cam) return std::nullopt;
     int W = scene.services().screenWidth, H = scene.services().screenHeight;
-    Vec3 eye = cam->transform().position();
+    const View view{scene, *cam, cam->transform().position(), W, H};
     Vec2 centre{static_cast<float>(W / 2), static_cast<float>(H / 2)};
-    std::function<std::optional<Vec2>(Transform&)> seen = [&](Transform& t) -> std::optional<Vec2> {
-        if (!Alive(t.gameObject())) return std::nullopt;
-        auto screen = cam->WorldToScreenPoint(AimPoint(t), W, H);
-        if (!screen || screen->x < 0 || screen->y < 0 || screen->x > W || screen->y > H) return std::nullopt;
-        if (!InClearView(scene, eye, t)) return std::nullopt;
-        return screen;
-    };
     if (profile_.useBarrels)
-        if (auto barrel = FindBarrel(scene, seen)) return barrel;
+        if (auto barrel = FindBarrel(view)) return barrel;
     if (AimAssist* assist = AimAssist::Instance.Get())
         if (Transform* t = assist->currentTarget().Get())
-            if (auto s = seen(*t)) return Seen{*s, &t->root()};
+            if (auto s = Sighted(view, *t)) return Seen{*s, &t->root()};
     // What else shows on the screen: the nearest enemy figure to the crosshair. The figures on
     // the screen are ranked by that distance first and only then cast a ray each, nearest first,
     // until one is in clear view; equal distances go by the order of a walk of the scene.
@@ -115,22 +116,23 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
         return TreeOrder(*a.c) < TreeOrder(*b.c);
     });
     for (const Candidate& k : onScreen)
-        if (InClearView(scene, eye, k.c->transform())) return Seen{k.screen, &k.c->transform().root()};
+        if (InClearView(scene, view.eye, k.c->transform())) return Seen{k.screen, &k.c->transform().root()};
     return std::nullopt;
 }
 
 // A shot at a soldier kills at most him; a barrel's blast kills every soldier it reaches, so it is
 // worth the shot once two or more living soldiers stand within the blast radius of a visible barrel.
-std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(Scene& scene,
-                                                       const std::function<std::optional<Vec2>(Transform&)>& seen) const {
-    std::vector<EnemyHealth*> soldiers;
+std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
+    Scene& scene = view.scene;
+    // Where the living soldiers stand, taken once for all the barrels.
+    std::vector<Vec3> soldiers;
     for (Component* c : scene.ComponentsOfType<EnemyHealth>())
-        if (auto* e = static_cast<EnemyHealth*>(c); !e->dead && e->isActiveAndEnabled()) soldiers.push_back(e);
+        if (auto* e = static_cast<EnemyHealth*>(c); !e->dead && e->isActiveAndEnabled()) soldiers.push_back(e->transform().position());
     auto near = [&](const Explorer& b) {
         const Vec3 at = b.transform().position();
         int count = 0;
-        for (EnemyHealth* e : soldiers)
-            if ((e->transform().position() - at).Length() < Explorer::kBlastRadius) ++count;
+        for (const Vec3& p : soldiers)
+            if ((p - at).Length() < Explorer::kBlastRadius) ++count;
         return count;
     };
     auto worth = [&](const Explorer& b) { return !b.dead && b.isActiveAndEnabled() && near(b) > 1; };
@@ -152,7 +154,7 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(Scene& scene,
     for (Explorer* b : barrels) {
         const int count = near(*b);
         if (count <= bestCount) continue;
-        if (auto s = seen(b->transform())) {
+        if (auto s = Sighted(view, b->transform())) {
             best = Seen{*s, &b->transform()};
             bestCount = count;
         }
@@ -296,7 +298,15 @@ void AutoPlayer::Act() {
                 break;
             case GS::COVER:
             case GS::SHOOTING: {
-                ReadScreen();
+                // Ducked, the strong bot needs no target: it stands on its rhythm and presses
+                // before it aims. A profile that stands for what it sees, or that tracks when a
+                // target first showed, reads the screen on every frame.
+                if (stance_ == Stance::Up || profile_.standOnlyForTarget || profile_.name != "strong") {
+                    ReadScreen();
+                } else {
+                    target_.reset();
+                    targetWhat_ = nullptr;
+                }
                 float hp = gm->currentPlayerHP;
                 if (lastHP_ >= 0 && hp < lastHP_) lastHurt_ = now;
                 lastHP_ = hp;

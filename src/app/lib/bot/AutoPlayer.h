@@ -3,7 +3,6 @@
 // positions through the game camera, and its own run's trace to know what happened.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 
 namespace rl {
 
+class Camera;
 class GameRunner;
 class Component;
 class Scene;
@@ -74,9 +74,18 @@ private:
         Vec2 screen;
         const Transform* what;  // the root of the figure or barrel aimed at
     };
+    // The eye the bot looks through this frame and the screen it looks at.
+    struct View {
+        Scene& scene;
+        const Camera& cam;
+        Vec3 eye;
+        int width, height;
+    };
     std::optional<Seen> FindTarget(Scene& scene) const;
+    // Where a living figure or barrel shows on the screen, if it does and nothing hides it.
+    static std::optional<Vec2> Sighted(const View& view, Transform& t);
     // A barrel on the screen with more living soldiers within its blast than one shot kills.
-    std::optional<Seen> FindBarrel(Scene& scene, const std::function<std::optional<Vec2>(Transform&)>& seen) const;
+    std::optional<Seen> FindBarrel(const View& view) const;
     // The drag of this frame towards the target, as the profile aims.
     Vec2 AimDrag(Vec2 centre, double now);
     // Where a struck collider's object would be aimed at: the middle of its shape.
