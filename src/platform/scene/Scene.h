@@ -16,6 +16,7 @@
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/PassSlots.h"
 #include "platform/scene/Ref.h"
@@ -130,13 +131,14 @@ public:
     // scene with dynamic_cast.
     template <class T>
     const std::vector<Component*>& ComponentsOfType() {
-        constexpr auto is = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        constexpr auto is = [](const Component* c) { return ComponentCast<T>(const_cast<Component*>(c)) != nullptr; };
         return TypeList(+is);
     }
 
     // --- systems ---
     // The scene's system of type T (the first one that is a T), made on first use. Systems are
-    // never removed before the scene goes, so each type's answer is remembered once found.
+    // never removed before the scene goes, so each type's answer is remembered once found, and
+    // a "none" until another system is added.
     template <class T>
     T& System() {
         if (T* t = FindSystem<T>()) return *t;
@@ -146,11 +148,13 @@ public:
     template <class T>
     T* FindSystem() const {
         const size_t slot = SystemSlot<T>();
-        if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<T*>(foundSystems_[slot]);
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) {
-                if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1, nullptr);
-                foundSystems_[slot] = t;
+        if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1);
+        Found& f = foundSystems_[slot];
+        if (f.system) return static_cast<T*>(f.system);
+        if (f.looked == systems_.size()) return nullptr;
+        for (; f.looked < systems_.size(); ++f.looked)
+            if (auto* t = dynamic_cast<T*>(systems_[f.looked].get())) {
+                f.system = t;
                 return t;
             }
         return nullptr;
@@ -217,7 +221,11 @@ private:
 
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    mutable std::vector<SceneSystem*> foundSystems_;  // by SystemSlot: the system found for a type
+    struct Found {
+        SceneSystem* system = nullptr;  // the type's system once found
+        size_t looked = 0;              // systems_ before this index are known not to be one
+    };
+    mutable std::vector<Found> foundSystems_;  // by SystemSlot
     static size_t NewSystemSlot();
     template <class T>
     static size_t SystemSlot() {
