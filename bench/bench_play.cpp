@@ -37,6 +37,7 @@ void BM_PlayLevel(benchmark::State& state) {
         o.keepTrace = true;  // the bot reads kills and loads from the trace
         o.seed = seed++;
         o.dt = kDt;
+        o.overlayDrawn = false;  // as `play --headless` runs: nothing draws the frames
         auto runner = std::make_unique<GameRunner>(o);
         runner->store().SetInt("CurrentLevel", level);
         if (!runner->Start().empty()) {
