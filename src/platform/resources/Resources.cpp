@@ -8,6 +8,7 @@
 #include "platform/math/WorldBounds.h"
 #include "platform/nav/NavMeshBake.h"
 #include "platform/resources/FieldCodec.h"
+#include "platform/resources/PlainJson.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
@@ -242,6 +243,9 @@ Json Resources::ParseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
     if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos)
         throw LoadError(file, LineCol(text, at), "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    // Data files as written take the quick reader; anything it declines, the full parser reads
+    // or reports.
+    if (std::optional<Json> plain = PlainJson::Read(text)) return std::move(*plain);
     try {
         return DomBuilder::Parse(text, file);
     } catch (const Json::parse_error& e) {
