@@ -59,7 +59,7 @@ TEST(PlainJson, ReadsPlainTextAsTheLibraryDoes) {
     };
     for (const char* t : texts) {
         SCOPED_TRACE(t);
-        auto doc = PlainJson::Read(t);
+        auto doc = PlainJson::Read(t, 64);
         ASSERT_TRUE(doc);
         EXPECT_TRUE(Same(*doc, Json::parse(t)));
     }
@@ -85,9 +85,27 @@ TEST(PlainJson, DeclinesWhatIsNotPlainAndTheFullParserStillDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_FALSE(PlainJson::Read(c.text));
+        EXPECT_FALSE(PlainJson::Read(c.text, 64));
         if (c.valid) EXPECT_TRUE(Same(Resources::ParseJson(c.text, "f.json"), Json::parse(c.text)));
         else EXPECT_THROW(Resources::ParseJson(c.text, "f.json"), LoadError);
+    }
+}
+
+// It stands in for the depth check before the full parser, so it must draw the line at the same
+// place: nesting up to the limit is read, one level more is declined.
+TEST(PlainJson, ReadsNestingUpToTheLimitOnly) {
+    struct Case {
+        const char* text;
+        bool read;  // with a limit of 3
+    };
+    const Case cases[] = {
+        {"[[[1]]]", true}, {"[[[[1]]]]", false}, {R"({"a": {"b": {"c": 1}}})", true},
+        {R"({"a": {"b": {"c": {}}}})", false}, {R"([{"a": [2]}, [[3]]])", true}, {R"([{"a": [[]]}])", false},
+        {R"({"s": "[[[[", "t": ["]]]]"]})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PlainJson::Read(c.text, 3).has_value(), c.read);
     }
 }
 
@@ -101,7 +119,7 @@ TEST(PlainJson, ReadsEveryBundledDataFile) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        auto doc = PlainJson::Read(text.str());
+        auto doc = PlainJson::Read(text.str(), Resources::kMaxDepth);
         ASSERT_TRUE(doc);
         EXPECT_TRUE(Same(*doc, Json::parse(text.str())));
         ++files;

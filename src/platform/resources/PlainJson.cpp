@@ -17,7 +17,7 @@ namespace {
 // One pass over the text; every method returns false to decline.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    Reader(std::string_view text, int maxDepth) : p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
 
     bool Document(Json& out) {
         SkipSpace();
@@ -51,7 +51,7 @@ private:
     }
 
     bool Object(Json& out, int depth) {
-        if (depth > PlainJson::kMaxDepth) return false;
+        if (depth > maxDepth_) return false;
         ++p_;
         out = Json::object();
         auto& members = out.get_ref<Json::object_t&>();
@@ -82,7 +82,7 @@ private:
     }
 
     bool Array(Json& out, int depth) {
-        if (depth > PlainJson::kMaxDepth) return false;
+        if (depth > maxDepth_) return false;
         ++p_;
         out = Json::array();
         auto& items = out.get_ref<Json::array_t&>();
@@ -184,14 +184,15 @@ private:
 
     const char* p_;
     const char* end_;
+    const int maxDepth_;
     const bool dotDecimal_ = std::string_view(std::localeconv()->decimal_point) == ".";
 };
 
 }  // namespace
 
-std::optional<Json> PlainJson::Read(std::string_view text) {
+std::optional<Json> PlainJson::Read(std::string_view text, int maxDepth) {
     Json doc;
-    if (!Reader(text).Document(doc)) return std::nullopt;
+    if (!Reader(text, maxDepth).Document(doc)) return std::nullopt;
     return doc;
 }
 

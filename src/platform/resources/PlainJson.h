@@ -13,11 +13,9 @@ namespace rl {
 
 class PlainJson {
 public:
-    // Nesting beyond this is declined, so that the reader's recursion stays shallow.
-    static constexpr int kMaxDepth = 256;
-
-    // The document of `text`, or nullopt when the text is not plain JSON.
-    static std::optional<nlohmann::json> Read(std::string_view text);
+    // The document of `text`, or nullopt when the text is not plain JSON or nests its arrays and
+    // objects more than `maxDepth` deep (which also keeps the reader's recursion shallow).
+    static std::optional<nlohmann::json> Read(std::string_view text, int maxDepth);
 };
 
 }  // namespace rl

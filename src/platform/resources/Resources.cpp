@@ -241,11 +241,12 @@ std::string Resources::ReadText(const fs::path& file, const std::string& display
 
 Json Resources::ParseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
+    // Data files as written take the quick reader. What it reads is valid and within the depth
+    // limit, so no check below would have refused it; anything it declines is checked and read
+    // (or reported) by the full parser.
+    if (std::optional<Json> plain = PlainJson::Read(text, kMaxDepth)) return std::move(*plain);
     if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos)
         throw LoadError(file, LineCol(text, at), "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
-    // Data files as written take the quick reader; anything it declines, the full parser reads
-    // or reports.
-    if (std::optional<Json> plain = PlainJson::Read(text)) return std::move(*plain);
     try {
         return DomBuilder::Parse(text, file);
     } catch (const Json::parse_error& e) {
