@@ -321,15 +321,16 @@ TemplateNode Resources::ParseOwnedNode(Json& j, const std::string& file, const s
         if (!it->is_array()) throw LoadError(file, "object \"" + here + "\"", "\"components\" must be an array");
         for (size_t i = 0; i < it->size(); ++i) {
             Json& c = (*it)[i];
-            std::string where = "object \"" + here + "\", components[" + std::to_string(i) + "]";
+            // Spelt out only for an error: most components have none.
+            auto where = [&] { return "object \"" + here + "\", components[" + std::to_string(i) + "]"; };
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                throw LoadError(file, where, "expected {\"type\": \"...\", \"fields\": {...}}");
+                throw LoadError(file, where(), "expected {\"type\": \"...\", \"fields\": {...}}");
             for (auto ck = c.begin(); ck != c.end(); ++ck)
                 if (ck.key() != "type" && ck.key() != "fields")
-                    throw LoadError(file, where, "unknown key \"" + ck.key().substr(0, 60) + "\"");
+                    throw LoadError(file, where(), "unknown key \"" + ck.key().substr(0, 60) + "\"");
             const std::string& type = c["type"].get_ref<const std::string&>();
             const TypeInfo* info = TypeRegistry::Get().Find(type);
-            if (!info) throw LoadError(file, where, "unknown component type \"" + type.substr(0, 60) + "\"");
+            if (!info) throw LoadError(file, where(), "unknown component type \"" + type.substr(0, 60) + "\"");
             auto fields = c.find("fields");
             TemplateNode::ComponentData data{info, fields != c.end() ? std::move(*fields) : Json::object()};
             if (!data.fields.is_object()) throw LoadError(file, "object \"" + here + "\", " + type, "\"fields\" must be an object");
