@@ -52,15 +52,9 @@ private:
 
     bool Object(Json& out, int depth) {
         if (depth > maxDepth_) return false;
-        ++p_;
         out = Json::object();
         auto& members = out.get_ref<Json::object_t&>();
-        SkipSpace();
-        if (p_ != end_ && *p_ == '}') {
-            ++p_;
-            return true;
-        }
-        for (;;) {
+        return List('}', [&] {
             std::string key;
             if (p_ == end_ || *p_ != '"' || !String(key)) return false;
             SkipSpace();
@@ -68,35 +62,34 @@ private:
             ++p_;
             SkipSpace();
             auto [slot, added] = members.try_emplace(std::move(key), nullptr);
-            if (!added || !Value(slot->second, depth)) return false;
-            SkipSpace();
-            if (p_ == end_) return false;
-            if (*p_ == '}') {
-                ++p_;
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            SkipSpace();
-        }
+            return added && Value(slot->second, depth);
+        });
     }
 
     bool Array(Json& out, int depth) {
         if (depth > maxDepth_) return false;
-        ++p_;
         out = Json::array();
         auto& items = out.get_ref<Json::array_t&>();
+        return List(']', [&] {
+            items.emplace_back();
+            return Value(items.back(), depth);
+        });
+    }
+
+    // The comma-separated entries after an opening bracket, up to `close`; `entry` reads one.
+    template <class Entry>
+    bool List(char close, Entry entry) {
+        ++p_;
         SkipSpace();
-        if (p_ != end_ && *p_ == ']') {
+        if (p_ != end_ && *p_ == close) {
             ++p_;
             return true;
         }
         for (;;) {
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
+            if (!entry()) return false;
             SkipSpace();
             if (p_ == end_) return false;
-            if (*p_ == ']') {
+            if (*p_ == close) {
                 ++p_;
                 return true;
             }
