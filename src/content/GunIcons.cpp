@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "content/GunModels.h"
@@ -15,12 +16,12 @@ namespace {
 constexpr int kRaster = 512;
 constexpr float kMargin = 0.04f;
 
-}  // namespace
-
-SpriteLibrary::Shape GunIcons::Shape(int number) {
+// Gun `number`'s side outline at kRaster x kRaster, row 0 at the bottom; all zero for a number
+// outside the catalogue.
+std::vector<uint8_t> Rasterise(int number) {
+    std::vector<uint8_t> bits(static_cast<size_t>(kRaster * kRaster), 0);
     MeshData mesh = GunModels::Mesh(number);
-    auto bits = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(kRaster * kRaster), 0);
-    if (mesh.vertices.empty()) return [](float, float) { return false; };
+    if (mesh.vertices.empty()) return bits;
     // The side view: the gun's length (-y, the muzzle) runs to the right, its top (+z) up.
     auto side = [](const Vec3& p) { return Vec2{-p.y, p.z}; };
     Vec2 lo = side(mesh.vertices.front().position), hi = lo;
@@ -43,13 +44,34 @@ SpriteLibrary::Shape GunIcons::Shape(int number) {
             for (int x = x0; x <= x1; ++x) {
                 Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
                 float u = edge(b, c, p) / area, v = edge(c, a, p) / area, w = edge(a, b, p) / area;
-                if (u >= 0 && v >= 0 && w >= 0) (*bits)[static_cast<size_t>(y * kRaster + x)] = 1;
+                if (u >= 0 && v >= 0 && w >= 0) bits[static_cast<size_t>(y * kRaster + x)] = 1;
             }
     }
-    return [bits](float x, float y) {
+    return bits;
+}
+
+// The bitmap is made on the first sample, not when the shape is registered: a run that never
+// paints the atlas (headless, the tools) never pays for it.
+struct LazyOutline {
+    int number;
+    std::once_flag once;
+    std::vector<uint8_t> bits;
+
+    const std::vector<uint8_t>& Bits() {
+        std::call_once(once, [this] { bits = Rasterise(number); });
+        return bits;
+    }
+};
+
+}  // namespace
+
+SpriteLibrary::Shape GunIcons::Shape(int number) {
+    auto outline = std::make_shared<LazyOutline>();
+    outline->number = number;
+    return [outline](float x, float y) {
         int col = static_cast<int>(x * kRaster), row = static_cast<int>(y * kRaster);
         if (col < 0 || row < 0 || col >= kRaster || row >= kRaster) return false;
-        return (*bits)[static_cast<size_t>(row * kRaster + col)] != 0;
+        return outline->Bits()[static_cast<size_t>(row * kRaster + col)] != 0;
     };
 }
 

@@ -17,7 +17,7 @@ std::vector<std::pair<std::string, fs::path>> ClipBank::RecipeFiles(const fs::pa
     std::sort(files.begin(), files.end());
     std::vector<std::pair<std::string, fs::path>> named;
     for (const fs::path& file : files)
-        named.emplace_back(fs::path(folder / fs::relative(file, root / folder, ec)).replace_extension().generic_string(), file);
+        named.emplace_back(fs::path(folder / file.lexically_relative(root / folder)).replace_extension().generic_string(), file);
     return named;
 }
 

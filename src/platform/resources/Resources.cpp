@@ -8,6 +8,7 @@
 #include "platform/math/WorldBounds.h"
 #include "platform/nav/NavMeshBake.h"
 #include "platform/resources/FieldCodec.h"
+#include "platform/resources/PlainJson.h"
 #include "platform/resources/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
@@ -85,7 +86,8 @@ public:
         return true;
     }
     bool key(string_t& k) override {
-        auto [it, added] = stack_.back()->get_ref<Json::object_t&>().emplace(k, nullptr);
+        // try_emplace leaves `k` as it is when the key is already there, for the message.
+        auto [it, added] = stack_.back()->get_ref<Json::object_t&>().try_emplace(std::move(k), nullptr);
         if (!added) throw LoadError(file_, "", "key \"" + k.substr(0, 60) + "\" appears twice in one object");
         slot_ = &it->second;
         return true;
@@ -182,14 +184,21 @@ Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& where, 
     return v;
 }
 
-// Refuses an object whose world position or scale, after its parents', leaves the world's range.
-void CheckPlacement(const GameObject& obj, const std::string& file, const std::string& path) {
+// Refuses an object under `root` whose world position or scale, after its parents', leaves the
+// world's range. Errors name the root `rootName`; an object's path is spelt out only when it is at fault.
+void CheckPlacement(const GameObject& obj, const GameObject& root, const std::string& file, const std::string& rootName) {
     const Vec3 p = obj.transform().position(), s = obj.transform().lossyScale();
-    if (!world::InRange(p, world::kMaxCoordinate))
-        throw LoadError(file, "object \"" + path + "\"", "its world position lies beyond +-100000 (parents' positions and scales add up)");
-    if (!world::ValidScale(s))
-        throw LoadError(file, "object \"" + path + "\"", "its world scale exceeds 1000 (parents' scales multiply)");
-    for (const auto& ch : obj.children()) CheckPlacement(*ch, file, path + "/" + ch->name);
+    const bool far = !world::InRange(p, world::kMaxCoordinate);
+    if (far || !world::ValidScale(s)) {
+        std::vector<const std::string*> names;
+        for (const GameObject* o = &obj; o != &root; o = o->parent()) names.push_back(&o->name);
+        std::string path = "object \"" + rootName;
+        for (auto n = names.rbegin(); n != names.rend(); ++n) path.append("/").append(**n);
+        path += '"';
+        if (far) throw LoadError(file, path, "its world position lies beyond +-100000 (parents' positions and scales add up)");
+        throw LoadError(file, path, "its world scale exceeds 1000 (parents' scales multiply)");
+    }
+    for (const auto& ch : obj.children()) CheckPlacement(*ch, root, file, rootName);
 }
 
 }  // namespace
@@ -232,6 +241,10 @@ std::string Resources::ReadText(const fs::path& file, const std::string& display
 
 Json Resources::ParseJson(std::string_view text, const std::string& file) {
     if (text.size() > kMaxFileBytes) throw LoadError(file, "", "file too large");
+    // Data files as written take the quick reader. What it reads is valid and within the depth
+    // limit, so no check below would have refused it; anything it declines is checked and read
+    // (or reported) by the full parser.
+    if (std::optional<Json> plain = PlainJson::Read(text, kMaxDepth)) return std::move(*plain);
     if (size_t at = TooDeepAt(text, kMaxDepth); at != std::string_view::npos)
         throw LoadError(file, LineCol(text, at), "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
     try {
@@ -253,6 +266,13 @@ Json Resources::ParseJson(std::string_view text, const std::string& file) {
 
 TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const std::string& path, int depth,
                                   const InstanceExpander& expand) {
+    Json own = j;
+    return ParseOwnedNode(own, file, path, depth, expand);
+}
+
+// The fields' values move from the document into the node: the caller's document is used up.
+TemplateNode Resources::ParseOwnedNode(Json& j, const std::string& file, const std::string& path, int depth,
+                                       const InstanceExpander& expand) {
     // The root is shown by its name before that name has been read.
     std::string shown = path;
     if (shown.empty()) {
@@ -300,17 +320,19 @@ TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const 
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) throw LoadError(file, "object \"" + here + "\"", "\"components\" must be an array");
         for (size_t i = 0; i < it->size(); ++i) {
-            const Json& c = (*it)[i];
-            std::string where = "object \"" + here + "\", components[" + std::to_string(i) + "]";
+            Json& c = (*it)[i];
+            // Spelt out only for an error: most components have none.
+            auto where = [&] { return "object \"" + here + "\", components[" + std::to_string(i) + "]"; };
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                throw LoadError(file, where, "expected {\"type\": \"...\", \"fields\": {...}}");
+                throw LoadError(file, where(), "expected {\"type\": \"...\", \"fields\": {...}}");
             for (auto ck = c.begin(); ck != c.end(); ++ck)
                 if (ck.key() != "type" && ck.key() != "fields")
-                    throw LoadError(file, where, "unknown key \"" + ck.key().substr(0, 60) + "\"");
+                    throw LoadError(file, where(), "unknown key \"" + ck.key().substr(0, 60) + "\"");
             const std::string& type = c["type"].get_ref<const std::string&>();
             const TypeInfo* info = TypeRegistry::Get().Find(type);
-            if (!info) throw LoadError(file, where, "unknown component type \"" + type.substr(0, 60) + "\"");
-            TemplateNode::ComponentData data{info, c.contains("fields") ? c["fields"] : Json::object()};
+            if (!info) throw LoadError(file, where(), "unknown component type \"" + type.substr(0, 60) + "\"");
+            auto fields = c.find("fields");
+            TemplateNode::ComponentData data{info, fields != c.end() ? std::move(*fields) : Json::object()};
             if (!data.fields.is_object()) throw LoadError(file, "object \"" + here + "\", " + type, "\"fields\" must be an object");
             for (auto f = data.fields.begin(); f != data.fields.end(); ++f)
                 if (!info->FindField(f.key()))
@@ -320,11 +342,11 @@ TemplateNode Resources::ParseNode(const Json& j, const std::string& file, const 
     }
     if (auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) throw LoadError(file, "object \"" + here + "\"", "\"children\" must be an array");
-        for (const Json& ch : *it) {
+        for (Json& ch : *it) {
             std::string childName = "?";
             if (ch.is_object() && ch.contains("name") && ch["name"].is_string()) childName = ch["name"].get<std::string>();
             else if (ch.is_object() && ch.contains("template") && ch["template"].is_string()) childName = ch["template"].get<std::string>();
-            node.children.push_back(ParseNode(ch, file, here + "/" + childName, depth + 1, expand));
+            node.children.push_back(ParseOwnedNode(ch, file, here + "/" + childName, depth + 1, expand));
         }
     }
     return node;
@@ -462,7 +484,7 @@ std::shared_ptr<const Template> Resources::Validate(std::string_view text, const
     tmpl->file = display;
     parsing_.push_back(tmpl->path);
     try {
-        tmpl->root = ParseNode(j, display, "", 0, [this](const Json& inst, const std::string& file, const std::string& path) {
+        tmpl->root = ParseOwnedNode(j, display, "", 0, [this](const Json& inst, const std::string& file, const std::string& path) {
             return ExpandInstance(inst, file, path);
         });
     } catch (...) {
@@ -579,7 +601,7 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
     // Validation places the template where it stands in its own file: every object must lie
     // within the world there, whatever its parents' positions and scales add up to.
     try {
-        CheckPlacement(*root, tmpl.file, tmpl.root.name);
+        CheckPlacement(*root, *root, tmpl.file, tmpl.root.name);
     } catch (...) {
         scene.DestroyImmediate(rootRef.Get());
         throw;

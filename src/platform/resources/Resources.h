@@ -71,6 +71,8 @@ public:
                                   const InstanceExpander& expand = {});
 
 private:
+    static TemplateNode ParseOwnedNode(nlohmann::json& j, const std::string& file, const std::string& path, int depth,
+                                       const InstanceExpander& expand);
     std::shared_ptr<const Template> LoadAndValidate(const std::filesystem::path& file, const std::string& key,
                                                     const std::string& display);
     std::shared_ptr<const Template> Validate(std::string_view text, const std::string& key, const std::string& display);
