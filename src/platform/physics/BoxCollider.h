@@ -18,6 +18,7 @@ protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
     Vec3 ShapeCenter() const override { return center; }
     bool ShapeOutdated() const override { return !(size == builtSize_); }
+    bool ShapeChanged() const override { return !(center == placedCenter()) || !(size == builtSize_); }
 
 private:
     Vec3 builtSize_;

@@ -19,6 +19,9 @@ protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
     Vec3 ShapeCenter() const override { return center; }
     bool ShapeOutdated() const override { return radius != builtRadius_ || height != builtHeight_; }
+    bool ShapeChanged() const override {
+        return !(center == placedCenter()) || radius != builtRadius_ || height != builtHeight_;
+    }
 
 private:
     float builtRadius_ = -1;

@@ -59,6 +59,10 @@ protected:
     virtual Vec3 ShapeCenter() const { return {}; }
     // True when the fields the shape was built from have changed since the last build.
     virtual bool ShapeOutdated() const { return false; }
+    // Whether the centre differs from the one last placed or the shape is outdated: the check
+    // every query makes on every moving collider, so each shape answers it in one call.
+    virtual bool ShapeChanged() const { return !(ShapeCenter() == syncedCenter_) || ShapeOutdated(); }
+    const Vec3& placedCenter() const { return syncedCenter_; }
     // Asks for a rebuild of the shape at the next sync.
     void MarkShapeChanged() { shapeDirty_ = true; }
 
@@ -75,7 +79,7 @@ private:
     Quat syncedRotation_;
     Vec3 syncedScale_;
     Vec3 syncedCenter_;
-    uint64_t syncedAt_ = 0;  // the transform clock when the shape was last placed
+    uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };

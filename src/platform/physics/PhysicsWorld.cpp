@@ -135,11 +135,14 @@ void PhysicsWorld::Remove(Collider& c) {
 
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.transform();
-    // Nothing on the object's chain has changed since the last sync: only the collider's own
-    // fields can have, and no world value needs computing.
-    const bool moved = t.LatestChange() > c.syncedAt_;
-    if (!moved && !c.shapeDirty_ && c.ShapeCenter() == c.syncedCenter_ && !c.ShapeOutdated()) return false;
-    c.syncedAt_ = Transform::Clock();
+    // Nothing on the object's chain has changed since the last check: only the collider's own
+    // fields can have, and no world value needs computing. No transform at all has changed since
+    // then when the clock still reads the same, which spares the walk up the chain (queries in a
+    // row, with nothing moved between them).
+    const uint64_t now = Transform::Clock();
+    const bool moved = c.syncedAt_ != now && t.LatestChange() > c.syncedAt_;
+    c.syncedAt_ = now;
+    if (!moved && !c.shapeDirty_ && !c.ShapeChanged()) return false;
     ++placements_;
     // Most colliders sit on root objects, whose world values are their local ones: read inline.
     const bool root = t.gameObject().parent() == nullptr;
@@ -188,9 +191,13 @@ bool PhysicsWorld::Sync(Collider& c) {
 }
 
 void PhysicsWorld::SyncForQuery() {
-    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too.
-    for (Collider* c : colliders_)
-        if ((!c->static_ && !c->isStatic) || c->shapeDirty_) Sync(*c);
+    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too. A
+    // collider checked since the clock last moved can only have had its own fields changed: that
+    // check is made here, before the call (most queries follow another with nothing moved between).
+    const uint64_t now = Transform::Clock();
+    for (Collider* c : colliders_) {
+        if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->syncedAt_ != now || c->ShapeChanged()))) Sync(*c);
+    }
 }
 
 void PhysicsWorld::SyncAll() {

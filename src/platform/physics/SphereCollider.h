@@ -17,6 +17,7 @@ protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
     Vec3 ShapeCenter() const override { return center; }
     bool ShapeOutdated() const override { return radius != builtRadius_; }
+    bool ShapeChanged() const override { return !(center == placedCenter()) || radius != builtRadius_; }
 
 private:
     float builtRadius_ = -1;
