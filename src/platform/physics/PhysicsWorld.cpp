@@ -36,9 +36,10 @@ bool Placeable(const Vec3& origin, const Quat& r, const Vec3& scale) {
            std::isfinite(r.z) && std::isfinite(r.w);
 }
 
-// Broadphase candidates: the objects whose bounds meet a box.
+// Broadphase candidates: the objects whose bounds meet a box, appended to `found`.
 struct Candidates : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
+    std::vector<btCollisionObject*>& found;
+    explicit Candidates(std::vector<btCollisionObject*>& list) : found(list) {}
     bool process(const btBroadphaseProxy* proxy) override {
         found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -219,16 +220,23 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
                                std::vector<Collider*>& out) {
     btVector3 lo, hi;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
-    Candidates candidates;
+    // The kept list saves an allocation per search (one per trigger each frame); a search started
+    // from within `accept` uses its own.
+    std::vector<btCollisionObject*> own;
+    std::vector<btCollisionObject*>& found = searching_ ? own : candidates_;
+    found.clear();
+    Candidates candidates(found);
     bullet_->broadphase.aabbTest(lo, hi, candidates);
+    searching_ = true;
     const size_t first = out.size();
     const Collider* self = log_ ? ColliderOf(&probe) : nullptr;
-    for (btCollisionObject* obj : candidates.found) {
+    for (btCollisionObject* obj : found) {
         Collider* c = ColliderOf(obj);
         if (!c || obj == &probe || !accept(*c)) continue;
         if (self) log_->pairTests.emplace_back(self->id_, c->id_);
         if (Touching(*world_, probe, *obj)) out.push_back(c);
     }
+    if (&found == &candidates_) searching_ = false;
     std::sort(out.begin() + static_cast<long>(first), out.end(),
               [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
     out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
@@ -244,7 +252,7 @@ bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float ra
 }
 
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found = touching_;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
         if (log_) log_->triggerProbes.push_back(t->id_);
@@ -271,11 +279,15 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
 
 void PhysicsWorld::EarlyStage(float) {
     SyncAll();
-    std::vector<Pair> now;
+    // The lists are kept from frame to frame, so that a steady frame allocates nothing.
+    std::vector<Pair>& now = pairsNow_;
+    now.clear();
     FindTriggerPairs(now);
-    std::vector<Pair> entered;
+    std::vector<Pair>& entered = entered_;
+    entered.clear();
     std::set_difference(now.begin(), now.end(), overlapping_.begin(), overlapping_.end(), std::back_inserter(entered));
-    overlapping_ = std::move(now);
+    std::swap(overlapping_, now);
+    if (entered.empty()) return;
     // Handles are taken before any handler runs: a handler may destroy colliders of later pairs.
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pending;
     pending.reserve(entered.size());
