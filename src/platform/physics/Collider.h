@@ -75,11 +75,12 @@ private:
     bool shapeDirty_ = true;
     bool inBullet_ = false;  // has a shape and is in the collision world
     bool static_ = false;  // a static shape type
+    // Beside the flags above: these are what every query reads of every moving collider.
+    uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
+    Vec3 syncedCenter_;
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;
-    Vec3 syncedCenter_;
-    uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };
