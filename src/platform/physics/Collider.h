@@ -81,7 +81,6 @@ private:
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;
-    uint64_t placedAt_ = 0;  // the world's placement stamp when its Bullet object last changed
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };

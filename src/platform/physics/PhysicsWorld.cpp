@@ -158,7 +158,6 @@ bool PhysicsWorld::Sync(Collider& c) {
     c.syncedPosition_ = p;
     c.syncedRotation_ = r;
     c.syncedCenter_ = center;
-    c.placedAt_ = ++placeClock_;
     const Vec3 origin = p + r * Scale(s, center);
     if (!Placeable(origin, r, s)) {
         // Carried out of any level: out of the collision world until it is back, with a new shape then.
@@ -230,11 +229,12 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
     bullet_->broadphase.aabbTest(lo, hi, candidates);
     searching_ = true;
     const size_t first = out.size();
-    const Collider* self = triggerPass_ ? ColliderOf(&probe) : nullptr;
+    const Collider* self = log_ ? ColliderOf(&probe) : nullptr;
     for (btCollisionObject* obj : found) {
         Collider* c = ColliderOf(obj);
         if (!c || obj == &probe || !accept(*c)) continue;
-        if (self ? TouchingPair(*self, *c) : Touching(*world_, probe, *obj)) out.push_back(c);
+        if (self) log_->pairTests.emplace_back(self->id_, c->id_);
+        if (Touching(*world_, probe, *obj)) out.push_back(c);
     }
     if (&found == &candidates_) searching_ = false;
     std::sort(out.begin() + static_cast<long>(first), out.end(),
@@ -251,26 +251,8 @@ bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float ra
     return Touching(*world_, probe, *c.object_);
 }
 
-bool PhysicsWorld::TouchingPair(const Collider& a, const Collider& b) {
-    // Two shapes neither of which was placed or rebuilt since their last test touch as they did
-    // then: a soldier's sensing sphere and the player standing in cover cost no narrow phase.
-    const Tested key{a.id_, b.id_};
-    auto it = std::lower_bound(tested_.begin(), tested_.end(), key);
-    bool touching;
-    if (it != tested_.end() && it->a == a.id_ && it->b == b.id_ && a.placedAt_ <= it->at && b.placedAt_ <= it->at) {
-        touching = it->touching;
-    } else {
-        if (log_) log_->pairTests.emplace_back(a.id_, b.id_);
-        touching = Touching(*world_, *a.object_, *b.object_);
-    }
-    testedNow_.push_back({a.id_, b.id_, placeClock_, touching});
-    return touching;
-}
-
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     std::vector<Collider*>& found = touching_;
-    testedNow_.clear();
-    triggerPass_ = true;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
         if (log_) log_->triggerProbes.push_back(t->id_);
@@ -291,10 +273,6 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
             out.push_back(p);
         }
     }
-    triggerPass_ = false;
-    // This pass's tests are what the next one can reuse; pairs not tested now are dropped.
-    std::swap(tested_, testedNow_);
-    std::sort(tested_.begin(), tested_.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

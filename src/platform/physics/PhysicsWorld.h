@@ -91,22 +91,12 @@ private:
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
-    // A narrow-phase test of the last trigger pass: probe `a` against candidate `b`, as of
-    // placement stamp `at`.
-    struct Tested {
-        uint64_t a = 0, b = 0;
-        uint64_t at = 0;
-        bool touching = false;
-        bool operator<(const Tested& o) const { return a != o.a ? a < o.a : b < o.b; }
-    };
     struct Bullet;
 
     void Add(Collider& c);
     void Remove(Collider& c);
     bool Sync(Collider& c);
     void FindTriggerPairs(std::vector<Pair>& out);
-    // Whether trigger `a` touches `b`, reusing the last pass's answer when neither has moved since.
-    bool TouchingPair(const Collider& a, const Collider& b);
     void Deliver(const Ref<Collider>& a, const Ref<Collider>& b);
 
     Scene& scene_;
@@ -119,9 +109,6 @@ private:
     std::vector<Collider*> touching_;
     std::vector<btCollisionObject*> candidates_;
     bool searching_ = false;  // candidates_ is in use (an `accept` callback may search again)
-    bool triggerPass_ = false;
-    std::vector<Tested> tested_, testedNow_;  // sorted / in test order
-    uint64_t placeClock_ = 0;  // counts placements and shape rebuilds of colliders in Bullet
     uint64_t nextId_ = 1;
     QueryLog* log_ = nullptr;
     uint64_t placements_ = 0;
