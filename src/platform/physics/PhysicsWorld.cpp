@@ -172,7 +172,7 @@ bool PhysicsWorld::Sync(Collider& c) {
         c.shapeDirty_ = false;
         c.syncedScale_ = s;
         // A collider keeps its kind of shape, so a resized one stays in the world with a new shape.
-        std::unique_ptr<btCollisionShape> shape = c.CreateShape(s);
+        std::unique_ptr<btCollisionShape> shape = c.BuildShape(s);
         c.object_->setCollisionShape(shape.get());
         std::swap(c.shape_, shape);
         if (!c.shape_ && c.inBullet_) {
