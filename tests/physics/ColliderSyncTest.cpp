@@ -17,6 +17,8 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
     GameObject* arm = scene.CreateObject("Arm", rig);
     BoxCollider* hand = Attach<BoxCollider>(scene.CreateObject("Hand", arm), [](BoxCollider&) {});
     BoxCollider* held = Attach<BoxCollider>(scene.CreateObject("Held", arm), [](BoxCollider&) {});
+    SphereCollider* ball = Attach<SphereCollider>(Place(scene, "Ball", {150, 0, 10}), [](SphereCollider&) {});
+    CapsuleCollider* pill = Attach<CapsuleCollider>(Place(scene, "Pill", {160, 0, 10}), [](CapsuleCollider&) {});
     RaycastHit hit;
     Physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 1, hit);
 
@@ -26,6 +28,7 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
         uint64_t replaced;
         Vec3 rayFrom;  // a ray along +z from here must hit the changed shape at `distance`
         float distance;
+        float tolerance = 1e-3f;  // Bullet's rays meet a capsule's side a few millimetres off
     };
     const Case cases[] = {
         {"nothing", [] {}, 0, {0, 0, 0}, 9.5f},
@@ -38,6 +41,10 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
         {"re-parented keeping its place", [&] { held->transform().SetParent(nullptr, true); }, 1, {-50, 0, 0}, 29.5f},
         {"a shape field changed", [&] { crowd[9]->size = {1, 1, 3}; }, 1, {27, 0, 0}, 8.5f},
         {"a centre changed", [&] { crowd[11]->center = {0, 0, -1}; }, 1, {33, 0, 0}, 8.5f},
+        {"a sphere's radius changed", [&] { ball->radius = 1.5f; }, 1, {150, 0, 0}, 8.5f},
+        {"a capsule's radius changed", [&] { pill->radius = 1; }, 1, {160, 0, 0}, 9},
+        // Height 2 at radius 1 is a ball, which a ray at y = 1.2 passes over; at 5 it is a capsule.
+        {"a capsule's height changed", [&] { pill->height = 5; }, 1, {160, 1.2f, 0}, 9, 0.01f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,7 +52,7 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
         c.change();
         ASSERT_TRUE(Physics::Raycast(scene, c.rayFrom, {0, 0, 1}, 100, hit));
         EXPECT_EQ(world.placements() - before, c.replaced);
-        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.distance, c.distance, c.tolerance);
     }
     // The frame's own sync re-places nothing more after a query.
     const uint64_t before = world.placements();

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include <btBulletCollisionCommon.h>
+
 #include "physics/PhysicsTestSupport.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -161,6 +163,27 @@ TEST_F(RaycastScene, OverlapSphereReportsEachColliderOnceByMask) {
     // A yawed box is found by its true shape, not its bounds: its corner region is empty.
     EXPECT_TRUE(Physics::OverlapSphere(scene, {13.2f, 0, 4.8f}, 0.2f).empty());
     EXPECT_EQ(Names(Physics::OverlapSphere(scene, {12, 0, 4.8f}, 0.2f)), V{"Yawed"});
+}
+
+TEST_F(RaycastScene, ASearchFromWithinAFilterLeavesTheOuterSearchWhole) {
+    using V = std::vector<std::string>;
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    btSphereShape shape(1.1f);
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(4.5f, 0, 4)));
+    // Each candidate's filter runs searches of its own, elsewhere and of a different size.
+    std::vector<V> inner;
+    std::vector<Collider*> found;
+    world.Overlapping(probe, [&](const Collider&) {
+        inner.push_back(Names(Physics::OverlapSphere(scene, {0, 0, 7.5f}, 2.4f)));
+        return true;
+    }, found);
+    EXPECT_EQ(Names(found), (V{"Unseen", "Zone"}));
+    ASSERT_EQ(inner.size(), 2u);
+    for (const V& v : inner) EXPECT_EQ(v, (V{"Near", "Far"}));
+    // And the kept list serves a plain search afterwards.
+    EXPECT_EQ(Names(Physics::OverlapSphere(scene, {4.5f, 0, 4}, 1.1f)), (V{"Unseen", "Zone"}));
 }
 
 TEST(Raycast, CollidersFollowTheirTransformsWithinTheFrame) {

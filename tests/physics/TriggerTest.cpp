@@ -71,10 +71,12 @@ TEST(Trigger, EnterReachesBothSidesOnceInTheNextFramesEarlyStage) {
     EXPECT_EQ(scene.System<PhysicsWorld>().overlappingPairCount(), 1u);
 }
 
-// One mover and one zone; each step sets the mover's place and whether it is enabled, then ticks.
+// One mover and one zone; each step sets the mover's place, whether it is enabled and its size,
+// then ticks.
 struct Step {
     Vec3 position;
     bool enabled = true;
+    Vec3 size = Vec3::One();
 };
 
 struct TriggerCase {
@@ -103,6 +105,11 @@ const TriggerCase kTriggerCases[] = {
     {"DisabledMoverIsInvisible", true, false, {{kIn, false}, {kIn, false}}, 0},
     {"ReEnabledInsideIsAnotherEntry", true, false, {{kIn}, {kIn, false}, {kIn}}, 2},
     {"EnabledAfterMovingIn", true, false, {{kOut, false}, {kIn, false}, {kIn}}, 1},
+    // Neither moves: only the mover's size takes it out of touch and back.
+    {"ShrunkApartAndGrownBackIsAnotherEntry", true, false,
+     {{{0.99f, 0, 0}}, {{0.99f, 0, 0}, true, {0.5f, 1, 1}}, {{0.99f, 0, 0}}, {{0.99f, 0, 0}}}, 2},
+    {"TwoTriggersShrunkApartAndGrownBack", true, true,
+     {{{0.99f, 0, 0}}, {{0.99f, 0, 0}, true, {0.5f, 1, 1}}, {{0.99f, 0, 0}}}, 2},
 };
 
 TEST_P(TriggerCases, Entries) {
@@ -115,6 +122,7 @@ TEST_P(TriggerCases, Entries) {
     for (const Step& s : c.steps) {
         mover->transform().SetPosition(s.position);
         mover->SetEnabled(s.enabled);
+        mover->SetSize(s.size);
         scene.Tick(kDt);
     }
     EXPECT_EQ(zoneRec->enters, c.enters);

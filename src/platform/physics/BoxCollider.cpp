@@ -20,7 +20,6 @@ RL_REGISTER_COMPONENT(BoxCollider) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vec3& s) {
-    builtSize_ = size;
     btVector3 half(std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f);
     auto shape = std::make_unique<btBoxShape>(half);
     // Bullet keeps the margin inside the box; a thin box needs a thinner margin.

@@ -10,17 +10,14 @@ public:
     Vec3 size = Vec3::One();
     Vec3 center;
 
+    BoxCollider() { WatchShape(&center, {&size.x, &size.y, &size.z}); }
+
     // Run-time changes (a crouching player's box) take effect at the next query or frame.
     void SetSize(const Vec3& s) { size = s; }
     void SetCenter(const Vec3& c) { center = c; }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
-    Vec3 ShapeCenter() const override { return center; }
-    bool ShapeOutdated() const override { return !(size == builtSize_); }
-
-private:
-    Vec3 builtSize_;
 };
 
 }  // namespace rl

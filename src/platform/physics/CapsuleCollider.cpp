@@ -22,8 +22,6 @@ RL_REGISTER_COMPONENT(CapsuleCollider) {
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& s) {
-    builtRadius_ = radius;
-    builtHeight_ = height;
     float r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.z));
     float total = std::fabs(height * s.y);
     // A capsule shorter than its diameter is a sphere.

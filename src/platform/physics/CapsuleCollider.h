@@ -11,18 +11,14 @@ public:
     float height = 2.0f;
     Vec3 center;
 
+    CapsuleCollider() { WatchShape(&center, {&radius, &height}); }
+
     void SetRadius(float r) { radius = r; }
     void SetHeight(float h) { height = h; }
     void SetCenter(const Vec3& c) { center = c; }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
-    Vec3 ShapeCenter() const override { return center; }
-    bool ShapeOutdated() const override { return radius != builtRadius_ || height != builtHeight_; }
-
-private:
-    float builtRadius_ = -1;
-    float builtHeight_ = -1;
 };
 
 }  // namespace rl

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <cassert>
+
 #include <btBulletCollisionCommon.h>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -9,6 +11,18 @@
 namespace rl {
 
 Collider::Collider() = default;
+
+void Collider::WatchShape(const Vec3* center, std::initializer_list<const float*> sizes) {
+    assert(sizes.size() <= kMaxSizes);
+    center_ = center;
+    sizeCount_ = 0;
+    for (const float* s : sizes) sizes_[sizeCount_++] = s;
+}
+
+std::unique_ptr<btCollisionShape> Collider::BuildShape(const Vec3& worldScale) {
+    for (int i = 0; i < sizeCount_; ++i) builtSizes_[i] = *sizes_[i];
+    return CreateShape(worldScale);
+}
 
 Collider::~Collider() {
     // OnDisable normally took it out already; this covers a world torn down in an odd order.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/math/Quat.h"
@@ -23,6 +24,9 @@ class Collider : public Component {
 public:
     Collider();
     ~Collider() override;
+    // Not copied: the shape's watched fields are pointers into this collider.
+    Collider(const Collider&) = delete;
+    Collider& operator=(const Collider&) = delete;
 
     // A trigger is a volume, not a solid: it reports entries (OnTriggerEnter) and rays pass through
     // it unless a query asks for triggers.
@@ -55,15 +59,28 @@ protected:
     virtual bool IsStaticShape() const { return false; }
     // Builds the shape for the object's world scale; nullptr when there is nothing to collide with.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) = 0;
-    // The shape's centre in the object's local (unscaled) space.
-    virtual Vec3 ShapeCenter() const { return {}; }
-    // True when the fields the shape was built from have changed since the last build.
-    virtual bool ShapeOutdated() const { return false; }
+    // Names the shape's fields once, in its constructor: its centre in the object's local
+    // (unscaled) space and the sizes the shape is built from. Every query compares them with the
+    // values last placed and built, on every moving collider, so the check needs no virtual call.
+    void WatchShape(const Vec3* center, std::initializer_list<const float*> sizes);
     // Asks for a rebuild of the shape at the next sync.
     void MarkShapeChanged() { shapeDirty_ = true; }
 
 private:
     friend class PhysicsWorld;
+    static constexpr int kMaxSizes = 3;
+
+    Vec3 ShapeCenter() const { return center_ ? *center_ : Vec3{}; }
+    // True when the sizes the shape was built from have changed since the last build.
+    bool ShapeOutdated() const {
+        for (int i = 0; i < sizeCount_; ++i)
+            if (*sizes_[i] != builtSizes_[i]) return true;
+        return false;
+    }
+    // The centre differs from the one last placed, or the shape is outdated.
+    bool ShapeChanged() const { return !(ShapeCenter() == syncedCenter_) || ShapeOutdated(); }
+    // Builds the shape and keeps the sizes it was built from.
+    std::unique_ptr<btCollisionShape> BuildShape(const Vec3& worldScale);
 
     PhysicsWorld* world_ = nullptr;
     uint64_t id_ = 0;   // registration number: orders query results, keys trigger pairs
@@ -71,11 +88,17 @@ private:
     bool shapeDirty_ = true;
     bool inBullet_ = false;  // has a shape and is in the collision world
     bool static_ = false;  // a static shape type
+    // Beside the flags above: these are what every query reads of every moving collider.
+    uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
+    Vec3 syncedCenter_;
+    // The watched fields (this collider's own: colliders are not copied) and the sizes last built.
+    const Vec3* center_ = nullptr;
+    const float* sizes_[kMaxSizes] = {};
+    float builtSizes_[kMaxSizes] = {};
+    int sizeCount_ = 0;
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;
-    Vec3 syncedCenter_;
-    uint64_t syncedAt_ = 0;  // the transform clock when the shape was last placed
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };

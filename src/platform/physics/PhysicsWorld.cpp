@@ -36,9 +36,10 @@ bool Placeable(const Vec3& origin, const Quat& r, const Vec3& scale) {
            std::isfinite(r.z) && std::isfinite(r.w);
 }
 
-// Broadphase candidates: the objects whose bounds meet a box.
+// Broadphase candidates: the objects whose bounds meet a box, appended to `found`.
 struct Candidates : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*> found;
+    std::vector<btCollisionObject*>& found;
+    explicit Candidates(std::vector<btCollisionObject*>& list) : found(list) {}
     bool process(const btBroadphaseProxy* proxy) override {
         found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -135,11 +136,14 @@ void PhysicsWorld::Remove(Collider& c) {
 
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.transform();
-    // Nothing on the object's chain has changed since the last sync: only the collider's own
-    // fields can have, and no world value needs computing.
-    const bool moved = t.LatestChange() > c.syncedAt_;
-    if (!moved && !c.shapeDirty_ && c.ShapeCenter() == c.syncedCenter_ && !c.ShapeOutdated()) return false;
-    c.syncedAt_ = Transform::Clock();
+    // Nothing on the object's chain has changed since the last check: only the collider's own
+    // fields can have, and no world value needs computing. No transform at all has changed since
+    // then when the clock still reads the same, which spares the walk up the chain (queries in a
+    // row, with nothing moved between them).
+    const uint64_t now = Transform::Clock();
+    const bool moved = c.syncedAt_ != now && t.LatestChange() > c.syncedAt_;
+    c.syncedAt_ = now;
+    if (!moved && !c.shapeDirty_ && !c.ShapeChanged()) return false;
     ++placements_;
     // Most colliders sit on root objects, whose world values are their local ones: read inline.
     const bool root = t.gameObject().parent() == nullptr;
@@ -168,7 +172,7 @@ bool PhysicsWorld::Sync(Collider& c) {
         c.shapeDirty_ = false;
         c.syncedScale_ = s;
         // A collider keeps its kind of shape, so a resized one stays in the world with a new shape.
-        std::unique_ptr<btCollisionShape> shape = c.CreateShape(s);
+        std::unique_ptr<btCollisionShape> shape = c.BuildShape(s);
         c.object_->setCollisionShape(shape.get());
         std::swap(c.shape_, shape);
         if (!c.shape_ && c.inBullet_) {
@@ -188,9 +192,13 @@ bool PhysicsWorld::Sync(Collider& c) {
 }
 
 void PhysicsWorld::SyncForQuery() {
-    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too.
-    for (Collider* c : colliders_)
-        if ((!c->static_ && !c->isStatic) || c->shapeDirty_) Sync(*c);
+    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too. A
+    // collider checked since the clock last moved can only have had its own fields changed: that
+    // check is made here, before the call (most queries follow another with nothing moved between).
+    const uint64_t now = Transform::Clock();
+    for (Collider* c : colliders_) {
+        if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->syncedAt_ != now || c->ShapeChanged()))) Sync(*c);
+    }
 }
 
 void PhysicsWorld::SyncAll() {
@@ -212,16 +220,23 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
                                std::vector<Collider*>& out) {
     btVector3 lo, hi;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
-    Candidates candidates;
+    // The kept list saves an allocation per search (one per trigger each frame); a search started
+    // from within `accept` uses its own.
+    std::vector<btCollisionObject*> own;
+    std::vector<btCollisionObject*>& found = searching_ ? own : candidates_;
+    found.clear();
+    Candidates candidates(found);
     bullet_->broadphase.aabbTest(lo, hi, candidates);
+    searching_ = true;
     const size_t first = out.size();
     const Collider* self = log_ ? ColliderOf(&probe) : nullptr;
-    for (btCollisionObject* obj : candidates.found) {
+    for (btCollisionObject* obj : found) {
         Collider* c = ColliderOf(obj);
         if (!c || obj == &probe || !accept(*c)) continue;
         if (self) log_->pairTests.emplace_back(self->id_, c->id_);
         if (Touching(*world_, probe, *obj)) out.push_back(c);
     }
+    if (&found == &candidates_) searching_ = false;
     std::sort(out.begin() + static_cast<long>(first), out.end(),
               [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
     out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
@@ -237,7 +252,7 @@ bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float ra
 }
 
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found = touching_;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
         if (log_) log_->triggerProbes.push_back(t->id_);
@@ -264,11 +279,15 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
 
 void PhysicsWorld::EarlyStage(float) {
     SyncAll();
-    std::vector<Pair> now;
+    // The lists are kept from frame to frame, so that a steady frame allocates nothing.
+    std::vector<Pair>& now = pairsNow_;
+    now.clear();
     FindTriggerPairs(now);
-    std::vector<Pair> entered;
+    std::vector<Pair>& entered = entered_;
+    entered.clear();
     std::set_difference(now.begin(), now.end(), overlapping_.begin(), overlapping_.end(), std::back_inserter(entered));
-    overlapping_ = std::move(now);
+    std::swap(overlapping_, now);
+    if (entered.empty()) return;
     // Handles are taken before any handler runs: a handler may destroy colliders of later pairs.
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pending;
     pending.reserve(entered.size());

@@ -104,6 +104,11 @@ private:
     btCollisionWorld* world_ = nullptr;
     std::vector<Collider*> colliders_;
     std::vector<Pair> overlapping_;  // sorted
+    // Scratch lists of the trigger pass and of searches, kept for their capacity.
+    std::vector<Pair> pairsNow_, entered_;
+    std::vector<Collider*> touching_;
+    std::vector<btCollisionObject*> candidates_;
+    bool searching_ = false;  // candidates_ is in use (an `accept` callback may search again)
     uint64_t nextId_ = 1;
     QueryLog* log_ = nullptr;
     uint64_t placements_ = 0;

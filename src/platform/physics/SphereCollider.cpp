@@ -19,7 +19,6 @@ RL_REGISTER_COMPONENT(SphereCollider) {
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vec3& s) {
-    builtRadius_ = radius;
     float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     return std::make_unique<btSphereShape>(std::fabs(radius) * k);
 }

@@ -10,16 +10,13 @@ public:
     float radius = 0.5f;
     Vec3 center;
 
+    SphereCollider() { WatchShape(&center, {&radius}); }
+
     void SetRadius(float r) { radius = r; }
     void SetCenter(const Vec3& c) { center = c; }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
-    Vec3 ShapeCenter() const override { return center; }
-    bool ShapeOutdated() const override { return radius != builtRadius_; }
-
-private:
-    float builtRadius_ = -1;
 };
 
 }  // namespace rl
