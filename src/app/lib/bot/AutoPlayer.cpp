@@ -131,7 +131,8 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
 std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     Scene& scene = view.scene;
     // Where the living soldiers stand, taken once for all the barrels.
-    std::vector<Vec3> soldiers;
+    std::vector<Vec3>& soldiers = soldiersScratch_;
+    soldiers.clear();
     for (Component* c : scene.ComponentsOfType<EnemyHealth>())
         if (auto* e = static_cast<EnemyHealth*>(c); !e->dead && e->isActiveAndEnabled()) soldiers.push_back(e->transform().position());
     auto near = [&](const Explorer& b) {
@@ -145,7 +146,8 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     // The scene's list of barrels spares walking the whole scene every frame. That walk's order
     // decides between barrels with as many soldiers around them, so it is taken only when more
     // than one barrel is worth the shot.
-    std::vector<Explorer*> barrels;
+    std::vector<Explorer*>& barrels = barrelsScratch_;
+    barrels.clear();
     for (Component* c : scene.ComponentsOfType<Explorer>())
         if (auto* b = static_cast<Explorer*>(c); worth(*b)) barrels.push_back(b);
     if (barrels.size() > 1) {
