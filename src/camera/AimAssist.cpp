@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <btBulletCollisionCommon.h>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -51,8 +53,22 @@ Ref<Transform> AimAssist::GetBestTarget() {
         return a.collider->registration() < b.collider->registration();
     });
     for (const Ranked& r : ranked_)
-        if (world->TouchesSphere(*r.collider, origin, detectRange)) return Ref<Transform>(&r.collider->transform());
+        if (CentreWellInside(*r.collider, origin, detectRange) || world->TouchesSphere(*r.collider, origin, detectRange))
+            return Ref<Transform>(&r.collider->transform());
     return {};
+}
+
+// A box, capsule or sphere is centred on its object's placement, so when that centre lies well
+// inside the sphere the two overlap and the touching test could only agree. Near the surface
+// (the last percent of the radius) the test itself decides.
+bool AimAssist::CentreWellInside(const Collider& c, const Vec3& center, float radius) {
+    const btCollisionObject* obj = c.bulletObject();
+    if (!obj) return false;
+    const int type = obj->getCollisionShape()->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
+    const btVector3 d = obj->getWorldTransform().getOrigin() - btVector3(center.x, center.y, center.z);
+    const float inner = 0.99f * radius;
+    return d.length2() < inner * inner;
 }
 
 RL_REGISTER_COMPONENT(AimAssist) {

@@ -30,6 +30,8 @@ public:
 
 private:
     Ref<Transform> GetBestTarget();
+    // Whether the centre of `c`'s shape lies so far inside the sphere that they surely touch.
+    static bool CentreWellInside(const Collider& c, const Vec3& center, float radius);
 
     // A candidate collider and how straight ahead it lies (the cosine of its angle to the view).
     struct Ranked {

@@ -1,5 +1,9 @@
 #include "health/EnemyHealth.h"
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "enemies/EnemyController.h"
 #include "flow/TraceEvents.h"
 #include "level/Battle.h"
@@ -17,6 +21,19 @@ Material* MaterialOf(Component* renderer) {
     if (auto* m = dynamic_cast<MeshRenderer*>(renderer)) return &m->material();
     if (auto* s = dynamic_cast<SkinnedParts*>(renderer)) return &s->material();
     return nullptr;
+}
+
+// Every soldier's bar takes the same turn for a heading, so it is worked out once per heading
+// rather than once per soldier.
+const Quat& HeadingTurn(float heading) {
+    static float last = std::numeric_limits<float>::quiet_NaN();
+    static Quat turn;
+    // Bit for bit: a turn made from -0 may differ in the sign of a zero from one made from 0.
+    if (std::bit_cast<uint32_t>(heading) != std::bit_cast<uint32_t>(last)) {
+        turn = Quat::Euler(0, heading, 0);
+        last = heading;
+    }
+    return turn;
 }
 }  // namespace
 
@@ -37,7 +54,7 @@ void EnemyHealth::Update(float) {
     // Turned again only when the heading or the bar's placement (the soldier's too) has changed:
     // otherwise it would be given the very rotation it has.
     if (heading == barHeading_ && bar.LatestChange() == barStamp_) return;
-    bar.SetRotation(Quat::Euler(0, heading, 0));
+    bar.SetRotation(HeadingTurn(heading));
     barHeading_ = heading;
     barStamp_ = bar.LatestChange();
 }

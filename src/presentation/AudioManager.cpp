@@ -127,7 +127,7 @@ void AudioManager::Update(float dt) {
         if (Animator* a = ac->animator.Get()) PlaySteps(*a, home, footstepVolume, dt);
     if (!gm->levelData) return;
     for (const Ref<EnemyBase>& e : gm->levelData->enemyControlList) {
-        auto* soldier = dynamic_cast<EnemyController*>(e.Get());
+        auto* soldier = ComponentCast<EnemyController>(e.Get());
         if (!soldier || !soldier->enemyAnimator) continue;
         Animator* a = soldier->enemyAnimator->animator.Get();
         Vec3 at = soldier->transform().position();

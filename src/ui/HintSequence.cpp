@@ -57,10 +57,15 @@ void HintSequence::FoldGuide(bool hintShown) {
     // The guide keeps its own show and hide (and its timer); only where it is drawn changes.
     const bool folded = hintShown && g->activeInHierarchy();
     if (line->activeSelf() != folded) line->SetActive(folded);
-    std::vector<Widget*> own;
-    g->GetComponentsInChildren(own, true);
-    for (Widget* w : own)
-        if (w->enabled() == folded) w->SetEnabled(!folded);
+    // Only this sequence turns the guide's widgets on and off, so they are set again only when
+    // the fold changes (and once at first), not walked on every frame.
+    if (widgetsFolded_ != static_cast<int>(folded)) {
+        std::vector<Widget*> own;
+        g->GetComponentsInChildren(own, true);
+        for (Widget* w : own)
+            if (w->enabled() == folded) w->SetEnabled(!folded);
+        widgetsFolded_ = folded;
+    }
     if (!folded) return;
     Text* from = g->GetComponentInChildren<Text>();
     Text* to = line->GetComponentInChildren<Text>();

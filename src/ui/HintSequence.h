@@ -43,6 +43,7 @@ private:
     Vec2 lastPointer_;
     bool dragging_ = false;  // the finger was held while standing in the last frame
     bool wasShooting_ = false;
+    int widgetsFolded_ = -1;  // the fold the guide's widgets were last set for; -1: not yet set
 };
 
 }  // namespace rl

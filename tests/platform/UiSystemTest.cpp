@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -36,6 +37,35 @@ TEST(UiSystem, HitsComeTopMostFirstInTreeOrderAndSkipHiddenAndDestroyed) {
     scene.DestroyImmediate(later);
     EXPECT_EQ(ui.HitTest(centre), (std::vector<Widget*>{second, onPanel}));
     EXPECT_TRUE(ui.HitTest({5, 5}).empty());
+}
+
+// A button called `name` on an object of its own.
+Button* AddButton(Scene& scene, const char* name, GameObject* parent = nullptr) {
+    GameObject* o = scene.CreateObject(name, parent);
+    Button* b = o->AddComponent<Button>();
+    scene.WakeSubtree(*o);
+    return b;
+}
+
+TEST(UiSystem, FindButtonGivesTheLastShownButtonOfTheNameInTreeOrder) {
+    Scene scene;
+    auto& ui = scene.System<UiSystem>();
+    EXPECT_EQ(ui.FindButton("Go"), nullptr) << "no buttons at all";
+    GameObject* panel = scene.CreateObject("Panel");
+    Button* other = AddButton(scene, "Stop");
+    EXPECT_EQ(ui.FindButton("Go"), nullptr) << "none of the name";
+    Button* second = AddButton(scene, "Go");  // a root after Panel
+    Button* first = AddButton(scene, "Go", panel);  // made later, but met first in a walk
+    EXPECT_EQ(ui.FindButton("Stop"), other);
+    EXPECT_EQ(ui.FindButton("Go"), second);
+    second->gameObject().SetActive(false);
+    EXPECT_EQ(ui.FindButton("Go"), first) << "a hidden one does not count";
+    first->SetEnabled(false);
+    EXPECT_EQ(ui.FindButton("Go"), nullptr) << "nor a disabled one";
+    first->SetEnabled(true);
+    second->gameObject().SetActive(true);
+    scene.DestroyImmediate(&second->gameObject());
+    EXPECT_EQ(ui.FindButton("Go"), first) << "nor a destroyed one";
 }
 
 }  // namespace

@@ -122,3 +122,18 @@ TEST(CoveringPanels, WithTheHintsLearnedTheGuideShowsOnItsOwn) {
     EXPECT_EQ(v.line, "");
     EXPECT_EQ(v.hint, "");
 }
+
+TEST(CoveringPanels, TheGuideComesBackOnItsOwnWhenTheLastHintIsLearnedWhileItIsUp) {
+    RunFixture run;
+    // Stand up at 300, drag 32 px, lift at 320: all three hints learned while the guide is up.
+    run.Start("1 click PlayButton\n300 down 700 300\n302 move 8 0\n303 move 8 0\n304 move 8 0\n305 move 8 0\n320 up\n");
+    GuideView folded = ViewAt(run, 310);
+    ASSERT_TRUE(folded.guideUp);
+    EXPECT_FALSE(folded.guideDrawn);
+    EXPECT_EQ(folded.line, kGuideText);
+    GuideView after = ViewAt(run, 330);
+    ASSERT_TRUE(after.guideUp) << "the guide outlasts the hints here";
+    EXPECT_TRUE(after.guideDrawn) << "with no hint up, the guide's own panel is drawn again";
+    EXPECT_EQ(after.line, "");
+    EXPECT_EQ(after.hint, "");
+}

@@ -89,9 +89,14 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     Vec2 centre{static_cast<float>(W / 2), static_cast<float>(H / 2)};
     if (profile_.useBarrels)
         if (auto barrel = FindBarrel(view)) return barrel;
+    // The aim assist's pick, when it is in sight. When it is not, it is not in sight as one of the
+    // figures below either (the same test of the same placement): those skip it, and its ray.
+    const Transform* unsighted = nullptr;
     if (AimAssist* assist = AimAssist::Instance.Get())
-        if (Transform* t = assist->currentTarget().Get())
+        if (Transform* t = assist->currentTarget().Get()) {
             if (auto s = Sighted(view, *t)) return Seen{*s, &t->root()};
+            unsighted = t;
+        }
     // What else shows on the screen: the nearest enemy figure to the crosshair. The figures on
     // the screen are ranked by that distance first and only then cast a ray each, nearest first,
     // until one is in clear view; equal distances go by the order of a walk of the scene.
@@ -105,6 +110,7 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
         auto* c = static_cast<Collider*>(comp);
         if (!c->IsAlive() || !c->gameObject().CompareTag("Enemy") || !c->isActiveAndEnabled()) continue;
         Transform& t = c->transform();
+        if (&t == unsighted) continue;
         if (!Alive(t.gameObject())) continue;
         auto s = cam->WorldToScreenPoint(AimPoint(t), W, H);
         if (!s || s->x < 0 || s->y < 0 || s->x > W || s->y > H) continue;
@@ -125,7 +131,8 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
 std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     Scene& scene = view.scene;
     // Where the living soldiers stand, taken once for all the barrels.
-    std::vector<Vec3> soldiers;
+    std::vector<Vec3>& soldiers = soldiersScratch_;
+    soldiers.clear();
     for (Component* c : scene.ComponentsOfType<EnemyHealth>())
         if (auto* e = static_cast<EnemyHealth*>(c); !e->dead && e->isActiveAndEnabled()) soldiers.push_back(e->transform().position());
     auto near = [&](const Explorer& b) {
@@ -139,7 +146,8 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     // The scene's list of barrels spares walking the whole scene every frame. That walk's order
     // decides between barrels with as many soldiers around them, so it is taken only when more
     // than one barrel is worth the shot.
-    std::vector<Explorer*> barrels;
+    std::vector<Explorer*>& barrels = barrelsScratch_;
+    barrels.clear();
     for (Component* c : scene.ComponentsOfType<Explorer>())
         if (auto* b = static_cast<Explorer*>(c); worth(*b)) barrels.push_back(b);
     if (barrels.size() > 1) {

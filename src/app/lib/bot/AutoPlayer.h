@@ -16,6 +16,7 @@ namespace rl {
 class Camera;
 class GameRunner;
 class Component;
+class Explorer;
 class Scene;
 class Transform;
 
@@ -131,6 +132,9 @@ private:
     double endTime_ = 0;
     long long tapFrame_ = -1000;
     int loads_ = 0;
+    // Storage kept between frames for the barrel search's lists.
+    mutable std::vector<Vec3> soldiersScratch_;
+    mutable std::vector<Explorer*> barrelsScratch_;
 };
 
 }  // namespace rl
