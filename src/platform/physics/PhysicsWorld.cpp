@@ -12,12 +12,22 @@
 
 namespace rl {
 
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms and are cleared
+// when made, several megabytes for each world; a contact test here uses a few at a time, and one
+// beyond the pool is simply allocated, so small pools give the same answers.
+static btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 // Bullet's collision pipeline. The broadphase keeps no pair cache: nothing here uses Bullet's
 // own pair bookkeeping (queries walk the tree), and level geometry would fill it for nothing.
 // For the same reason the pair search Bullet runs on every moved box is deferred to its own
 // collision pass, which never runs: the tree still follows every move.
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btNullPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
