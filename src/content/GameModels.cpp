@@ -122,15 +122,22 @@ void GameModels::Register() {
         const Vec3 boots{0.12f, 0.1f, 0.08f};
         // Riflemen in olive, snipers in grey-khaki with a wide hat, rocket soldiers in dark grey
         // with a red beret; the player in blue.
-        ModelLibrary::Add("soldier-rifleman", Soldier({{0.36f, 0.42f, 0.24f}, {0.26f, 0.29f, 0.18f}, {0.3f, 0.33f, 0.21f},
-                                                       {0.3f, 0.36f, 0.2f}, boots, {0.16f, 0.14f, 0.1f}, Headgear::Helmet, Weapon::Rifle}));
-        ModelLibrary::Add("soldier-sniper", Soldier({{0.52f, 0.5f, 0.42f}, {0.4f, 0.38f, 0.3f}, {0.44f, 0.42f, 0.34f},
-                                                     {0.46f, 0.44f, 0.32f}, boots, {0.3f, 0.28f, 0.22f}, Headgear::BoonieHat,
-                                                     Weapon::ScopedRifle}));
-        ModelLibrary::Add("soldier-rocket", Soldier({{0.2f, 0.21f, 0.23f}, {0.13f, 0.13f, 0.14f}, {0.17f, 0.18f, 0.2f},
-                                                     {0.7f, 0.1f, 0.08f}, boots, {0.1f, 0.1f, 0.1f}, Headgear::Beret, Weapon::Launcher}));
-        ModelLibrary::Add("soldier-player", Soldier({{0.2f, 0.34f, 0.56f}, {0.14f, 0.2f, 0.3f}, {0.16f, 0.19f, 0.26f},
-                                                     {0.22f, 0.3f, 0.42f}, boots, {0.1f, 0.1f, 0.12f}, Headgear::Helmet, Weapon::None}));
+        ModelLibrary::Add("soldier-rifleman", [boots] {
+            return Soldier({{0.36f, 0.42f, 0.24f}, {0.26f, 0.29f, 0.18f}, {0.3f, 0.33f, 0.21f}, {0.3f, 0.36f, 0.2f}, boots,
+                            {0.16f, 0.14f, 0.1f}, Headgear::Helmet, Weapon::Rifle});
+        });
+        ModelLibrary::Add("soldier-sniper", [boots] {
+            return Soldier({{0.52f, 0.5f, 0.42f}, {0.4f, 0.38f, 0.3f}, {0.44f, 0.42f, 0.34f}, {0.46f, 0.44f, 0.32f}, boots,
+                            {0.3f, 0.28f, 0.22f}, Headgear::BoonieHat, Weapon::ScopedRifle});
+        });
+        ModelLibrary::Add("soldier-rocket", [boots] {
+            return Soldier({{0.2f, 0.21f, 0.23f}, {0.13f, 0.13f, 0.14f}, {0.17f, 0.18f, 0.2f}, {0.7f, 0.1f, 0.08f}, boots,
+                            {0.1f, 0.1f, 0.1f}, Headgear::Beret, Weapon::Launcher});
+        });
+        ModelLibrary::Add("soldier-player", [boots] {
+            return Soldier({{0.2f, 0.34f, 0.56f}, {0.14f, 0.2f, 0.3f}, {0.16f, 0.19f, 0.26f}, {0.22f, 0.3f, 0.42f}, boots,
+                            {0.1f, 0.1f, 0.12f}, Headgear::Helmet, Weapon::None});
+        });
         VehicleModels::Register(), PropModels::Register();
         return true;
     }();

@@ -106,11 +106,12 @@ MeshData GunModels::Mesh(int number) {
 
 void GunModels::Register() {
     static const bool done = [] {
-        for (size_t i = 0; i < kGuns.size(); ++i) {
-            Model model;
-            model.parts = {{"gun", Mesh(static_cast<int>(i))}};
-            ModelLibrary::Add(std::string(kGuns[i]), std::move(model));
-        }
+        for (size_t i = 0; i < kGuns.size(); ++i)
+            ModelLibrary::Add(std::string(kGuns[i]), [i] {
+                Model model;
+                model.parts = {{"gun", Mesh(static_cast<int>(i))}};
+                return model;
+            });
         return true;
     }();
     (void)done;

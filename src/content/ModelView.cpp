@@ -27,7 +27,7 @@ RL_REGISTER_COMPONENT(ModelView) {
         .Field("designSize", &ModelView::designSize)
         .Field("designColor", &ModelView::designColor);
     t.Rule([](ModelView& v, LoadContext& ctx) {
-        if (!ModelLibrary::Find(v.model)) {
+        if (!ModelLibrary::Has(v.model)) {
             ctx.field = "model";
             ctx.Fail("no model called \"" + v.model.substr(0, 60) + "\"");
         }

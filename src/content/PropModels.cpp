@@ -257,23 +257,23 @@ MeshData Bollard() {
 }  // namespace
 
 void PropModels::Register() {
-    ModelLibrary::Add("prop-barrel", ModelView::Rigid(Barrel()));
-    ModelLibrary::Add("prop-crate", ModelView::Rigid(Crate()));
-    ModelLibrary::Add("prop-sandbags", ModelView::Rigid(Sandbags()));
-    ModelLibrary::Add("prop-wall", ModelView::Rigid(Wall()));
-    ModelLibrary::Add("prop-rock", ModelView::Rigid(CoverRock()));
-    ModelLibrary::Add("prop-tree", ModelView::Rigid(Tree()));
-    ModelLibrary::Add("prop-pine", ModelView::Rigid(Pine(false)));
-    ModelLibrary::Add("prop-pine-snow", ModelView::Rigid(Pine(true)));
-    ModelLibrary::Add("prop-boulder", ModelView::Rigid(Scaled(Rock(kStone), {1.8f, 1.5f, 1.6f})));
-    ModelLibrary::Add("prop-boulder-snow", ModelView::Rigid(SnowBoulder()));
-    ModelLibrary::Add("prop-mesa", ModelView::Rigid(Mesa()));
-    ModelLibrary::Add("prop-dune", ModelView::Rigid(Dune()));
-    ModelLibrary::Add("prop-house", ModelView::Rigid(House()));
-    ModelLibrary::Add("prop-fence", ModelView::Rigid(Fence()));
-    ModelLibrary::Add("prop-crane", ModelView::Rigid(Crane()));
-    ModelLibrary::Add("prop-container", ModelView::Rigid(Container()));
-    ModelLibrary::Add("prop-bollard", ModelView::Rigid(Bollard()));
+    ModelLibrary::Add("prop-barrel", [] { return ModelView::Rigid(Barrel()); });
+    ModelLibrary::Add("prop-crate", [] { return ModelView::Rigid(Crate()); });
+    ModelLibrary::Add("prop-sandbags", [] { return ModelView::Rigid(Sandbags()); });
+    ModelLibrary::Add("prop-wall", [] { return ModelView::Rigid(Wall()); });
+    ModelLibrary::Add("prop-rock", [] { return ModelView::Rigid(CoverRock()); });
+    ModelLibrary::Add("prop-tree", [] { return ModelView::Rigid(Tree()); });
+    ModelLibrary::Add("prop-pine", [] { return ModelView::Rigid(Pine(false)); });
+    ModelLibrary::Add("prop-pine-snow", [] { return ModelView::Rigid(Pine(true)); });
+    ModelLibrary::Add("prop-boulder", [] { return ModelView::Rigid(Scaled(Rock(kStone), {1.8f, 1.5f, 1.6f})); });
+    ModelLibrary::Add("prop-boulder-snow", [] { return ModelView::Rigid(SnowBoulder()); });
+    ModelLibrary::Add("prop-mesa", [] { return ModelView::Rigid(Mesa()); });
+    ModelLibrary::Add("prop-dune", [] { return ModelView::Rigid(Dune()); });
+    ModelLibrary::Add("prop-house", [] { return ModelView::Rigid(House()); });
+    ModelLibrary::Add("prop-fence", [] { return ModelView::Rigid(Fence()); });
+    ModelLibrary::Add("prop-crane", [] { return ModelView::Rigid(Crane()); });
+    ModelLibrary::Add("prop-container", [] { return ModelView::Rigid(Container()); });
+    ModelLibrary::Add("prop-bollard", [] { return ModelView::Rigid(Bollard()); });
 }
 
 }  // namespace rl

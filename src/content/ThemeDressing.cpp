@@ -85,7 +85,7 @@ ThemeDressing::Layout ThemeDressing::Parse(const Json& block, const std::string&
             }
         ctx.field = at + ".model";
         Codec<std::string>::Decode(p.value("model", Json()), kind.model, ctx);
-        if (!ModelLibrary::Find(kind.model)) ctx.Fail("no model called \"" + kind.model.substr(0, 60) + "\"");
+        if (!ModelLibrary::Has(kind.model)) ctx.Fail("no model called \"" + kind.model.substr(0, 60) + "\"");
         ctx.field = at + ".count";
         Codec<int>::Decode(p.value("count", Json()), kind.count, ctx);
         if (kind.count < 0 || kind.count > kMaxCount) ctx.Fail("must be 0 to " + std::to_string(kMaxCount));

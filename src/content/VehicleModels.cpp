@@ -217,17 +217,17 @@ MeshData CopterTailRotor() {
 }  // namespace
 
 void VehicleModels::Register() {
-    ModelLibrary::Add("car-body", ModelView::Rigid(CarBody()));
-    ModelLibrary::Add("car-turret", ModelView::Rigid(CarTurret()));
-    ModelLibrary::Add("car-damage1", ModelView::Rigid(CarDamage1()));
-    ModelLibrary::Add("car-damage2", ModelView::Rigid(CarDamage2()));
-    ModelLibrary::Add("car-wreck", ModelView::Rigid(CarWreck()));
-    ModelLibrary::Add("jeep-body", ModelView::Rigid(JeepBody()));
-    ModelLibrary::Add("jeep-gun", ModelView::Rigid(JeepGun()));
-    ModelLibrary::Add("copter-body", ModelView::Rigid(CopterBody()));
-    ModelLibrary::Add("copter-rotor", ModelView::Rigid(CopterRotor()));
-    ModelLibrary::Add("copter-tail-rotor", ModelView::Rigid(CopterTailRotor()));
-    ModelLibrary::Add("copter-skids", ModelView::Rigid(CopterSkids()));
+    ModelLibrary::Add("car-body", [] { return ModelView::Rigid(CarBody()); });
+    ModelLibrary::Add("car-turret", [] { return ModelView::Rigid(CarTurret()); });
+    ModelLibrary::Add("car-damage1", [] { return ModelView::Rigid(CarDamage1()); });
+    ModelLibrary::Add("car-damage2", [] { return ModelView::Rigid(CarDamage2()); });
+    ModelLibrary::Add("car-wreck", [] { return ModelView::Rigid(CarWreck()); });
+    ModelLibrary::Add("jeep-body", [] { return ModelView::Rigid(JeepBody()); });
+    ModelLibrary::Add("jeep-gun", [] { return ModelView::Rigid(JeepGun()); });
+    ModelLibrary::Add("copter-body", [] { return ModelView::Rigid(CopterBody()); });
+    ModelLibrary::Add("copter-rotor", [] { return ModelView::Rigid(CopterRotor()); });
+    ModelLibrary::Add("copter-tail-rotor", [] { return ModelView::Rigid(CopterTailRotor()); });
+    ModelLibrary::Add("copter-skids", [] { return ModelView::Rigid(CopterSkids()); });
 }
 
 }  // namespace rl

@@ -7,6 +7,26 @@ std::vector<std::pair<std::string, Model>>& Models() {
     static std::vector<std::pair<std::string, Model>> models;
     return models;
 }
+// Beside Models(), by index: how to make a model not made yet (empty once made).
+std::vector<std::function<Model()>>& Makers() {
+    static std::vector<std::function<Model()>> makers;
+    return makers;
+}
+Model& Made(size_t i) {
+    auto& makers = Makers();
+    if (makers[i]) {
+        std::function<Model()> make = std::move(makers[i]);
+        makers[i] = nullptr;
+        Models()[i].second = make();
+    }
+    return Models()[i].second;
+}
+size_t IndexOf(std::string_view name) {
+    const auto& models = Models();
+    for (size_t i = 0; i < models.size(); ++i)
+        if (models[i].first == name) return i;
+    return models.size();
+}
 }  // namespace
 
 const MeshData* Model::Find(std::string_view bone) const {
@@ -22,20 +42,29 @@ size_t Model::triangleCount() const {
 }
 
 void ModelLibrary::Add(std::string name, Model model) {
-    for (auto& [n, m] : Models())
-        if (n == name) {
-            m = std::move(model);
-            return;
-        }
-    Models().emplace_back(std::move(name), std::move(model));
+    Add(std::move(name), [m = std::move(model)]() mutable { return std::move(m); });
 }
+
+void ModelLibrary::Add(std::string name, std::function<Model()> make) {
+    const size_t i = IndexOf(name);
+    if (i == Models().size()) {
+        Models().emplace_back(std::move(name), Model{});
+        Makers().emplace_back();
+    }
+    Models()[i].second = Model{};
+    Makers()[i] = std::move(make);
+}
+
+bool ModelLibrary::Has(std::string_view name) { return IndexOf(name) < Models().size(); }
 
 const Model* ModelLibrary::Find(std::string_view name) {
-    for (const auto& [n, m] : Models())
-        if (n == name) return &m;
-    return nullptr;
+    const size_t i = IndexOf(name);
+    return i < Models().size() ? &Made(i) : nullptr;
 }
 
-const std::vector<std::pair<std::string, Model>>& ModelLibrary::All() { return Models(); }
+const std::vector<std::pair<std::string, Model>>& ModelLibrary::All() {
+    for (size_t i = 0; i < Models().size(); ++i) Made(i);
+    return Models();
+}
 
 }  // namespace rl
