@@ -20,7 +20,7 @@ void HintSequence::Update(float) {
     using GS = GameManager::GAME_STATE;
     const GS state = gm->currentGameState;
     const bool shooting = state == GS::SHOOTING;
-    const int learned = store->HasKey(kKey) ? store->GetInt(kKey) : 0;
+    const int learned = store->GetInt(kKey);  // 0 when not stored yet
     // Hints belong to the fight at a stop: not on the walk, nor on the win or loss screens.
     const bool show = learned >= 0 && learned < kHints && learned < static_cast<int>(hints.size()) && (state == GS::COVER || shooting);
     if (panel->activeSelf() != show) panel->SetActive(show);
