@@ -450,3 +450,46 @@ TEST(Scene, AComponentFoundAsleepRunsAgainHoweverItWakes) {
     EXPECT_EQ(shown.update, 5);
     EXPECT_EQ(sameFrame.update, 5);
 }
+
+namespace {
+// Dozes after each update until woken.
+struct Dozer : Component {
+    int updates = 0;
+    void Update(float) override {
+        ++updates;
+        Doze();
+    }
+};
+// Wakes `target` from its own Update on the frames asked.
+struct Waker : Component {
+    Dozer* target = nullptr;
+    bool now = false;
+    void Update(float) override {
+        if (now && target) target->Wake();
+        now = false;
+    }
+};
+}  // namespace
+
+// A dozing component misses Update until woken, from outside the frame or by a component ahead
+// of it in the same frame, and a hidden-and-shown one runs again as well.
+TEST(Scene, ADozingComponentSkipsUpdateUntilWoken) {
+    Scene scene;
+    GameObject* o = scene.CreateObject("O");
+    auto* waker = o->AddComponent<Waker>();
+    auto* dozer = o->AddComponent<Dozer>();
+    waker->target = dozer;
+    scene.WakeSubtree(*o);
+    for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(dozer->updates, 1);
+    dozer->Wake();
+    for (int i = 0; i < 3; ++i) scene.Tick(1.0f / 60);
+    EXPECT_EQ(dozer->updates, 2);
+    waker->now = true;  // ahead of the dozer in the list: woken in time for this frame
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(dozer->updates, 3);
+    o->SetActive(false);
+    o->SetActive(true);
+    scene.Tick(1.0f / 60);
+    EXPECT_EQ(dozer->updates, 4);
+}

@@ -55,11 +55,13 @@ float ParticleEmitter::Rand01() {
 }
 
 void ParticleEmitter::Play() {
+    Wake();
     Emit(burstCount);
     emitting_ = loop && rate > 0;
 }
 
 void ParticleEmitter::Emit(int count) {
+    if (count > 0) Wake();
     Vec3 origin = transform().position();
     Vec3 fwd = transform().forward(), right = transform().right(), up = transform().up();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
@@ -79,8 +81,10 @@ void ParticleEmitter::Emit(int count) {
 }
 
 void ParticleEmitter::Update(float dt) {
-    // Most emitters wait for their next burst: nothing to move, nothing to emit.
-    if (dt <= 0 || (particles_.empty() && !emitting_)) return;
+    if (dt <= 0) return;
+    // Most emitters wait for their next burst: nothing to move, nothing to emit, so they doze
+    // until Play or Emit.
+    if (particles_.empty() && !emitting_) return Doze();
     float keep = std::max(0.0f, 1.0f - drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;

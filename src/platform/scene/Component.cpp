@@ -19,6 +19,17 @@ void Component::SkipPass(uint8_t pass) {
     if (sceneSlot_ < s.components_.size() && s.components_[sceneSlot_] == this) s.passes_.Leave(sceneSlot_, pass);
 }
 
+void Component::Doze() {
+    if (!owner_) return;
+    Scene& s = owner_->scene();
+    if (sceneSlot_ < s.components_.size() && s.components_[sceneSlot_] == this && s.passes_.Visits(sceneSlot_, kIdleUpdate))
+        s.passes_.Park(sceneSlot_, kIdleUpdate);
+}
+
+void Component::Wake() {
+    if (owner_) scene().Unpark(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {

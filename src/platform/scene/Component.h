@@ -56,6 +56,11 @@ public:
     // A named message sent to this object (SendMessage / SendMessageUpwards).
     virtual void OnMessage(std::string_view /*message*/, const std::any& /*arg*/) {}
 
+    // Leaves the Update pass until Wake (or until hidden and shown again): for a component with
+    // nothing to do each frame until something asks it again.
+    void Doze();
+    void Wake();
+
     // --- timed routines ---
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
