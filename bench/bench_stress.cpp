@@ -410,6 +410,7 @@ void BM_StressWave(benchmark::State& state) {
         o.resources = RIDGELINE_SOURCE_RESOURCES;
         o.dataDir = dir / "data";
         o.levelFile = StressLevel(soldiers, dir);
+        o.overlayDrawn = false;  // as a headless run: nothing draws the frames
         auto runner = std::make_unique<GameRunner>(o);
         if (o.levelFile->empty() || !runner->Start().empty()) {
             state.SkipWithError("levels/Stress does not load");
