@@ -137,6 +137,12 @@ TEST(Instances, ErrorsNameTheInstancePath) {
          "resources/levels/L.json: object \"Level/Barrels/B2 (templates/Barrel)\", InstanceProbe.radius: expected a number"},
         {"a child's component", place(R"({"template": "templates/Barrel", "name": "B2", "overrides": {"Cap": {"BoxCollider": {"size": 3}}}})"),
          "object \"Level/Barrels/B2 (templates/Barrel)/Cap\", BoxCollider.size"},
+        // A field the template leaves out, added by the override, is decoded as its own field.
+        {"a field the template leaves out", place(R"({"template": "templates/Barrel", "name": "B2", "overrides": {"Cap": {"BoxCollider": {"isTrigger": 1}}}})"),
+         "object \"Level/Barrels/B2 (templates/Barrel)/Cap\", BoxCollider.isTrigger: expected true or false"},
+        // Reported once every component is decoded, still naming the object where it was found.
+        {"a reference emptied", place(R"({"template": "templates/Barrel", "name": "B2", "overrides": {"InstanceProbe": {"target": null}}})"),
+         "object \"Level/Barrels/B2 (templates/Barrel)\", InstanceProbe.target: missing reference"},
         {"no such part", place(R"({"template": "templates/Barrel", "name": "B2", "overrides": {"Lid": {}}})"),
          "Level/Barrels/B2 (templates/Barrel) > Lid: names no component of this object and no child of it"},
         {"missing template", place(R"({"template": "templates/Keg", "name": "K"})"),

@@ -40,6 +40,8 @@ using Json = nlohmann::json;
 struct LoadContext {
     std::string file;            // shown in errors
     std::string object;          // path of the object being decoded within the file
+    // When set, names that object instead of `object`: a builder spells the path out only for an error.
+    std::function<std::string()> objectName;
     std::string component;       // component type name
     std::string field;           // dotted field path ("enemyModelList[2].moveSpeed")
     GameObject* root = nullptr;  // the instance root that reference paths start from

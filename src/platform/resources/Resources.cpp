@@ -1,6 +1,7 @@
 #include "platform/resources/Resources.h"
 
 #include <algorithm>
+#include <cassert>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -334,9 +335,13 @@ TemplateNode Resources::ParseOwnedNode(Json& j, const std::string& file, const s
             auto fields = c.find("fields");
             TemplateNode::ComponentData data{info, fields != c.end() ? std::move(*fields) : Json::object()};
             if (!data.fields.is_object()) throw LoadError(file, "object \"" + here + "\", " + type, "\"fields\" must be an object");
-            for (auto f = data.fields.begin(); f != data.fields.end(); ++f)
-                if (!info->FindField(f.key()))
+            data.readers.reserve(data.fields.size());
+            for (auto f = data.fields.begin(); f != data.fields.end(); ++f) {
+                const FieldInfo* reader = info->FindField(f.key());
+                if (!reader)
                     throw LoadError(file, "object \"" + here + "\", " + type, "unknown field \"" + f.key().substr(0, 60) + "\"");
+                data.readers.push_back(reader);
+            }
             node.components.push_back(std::move(data));
         }
     }
@@ -456,6 +461,9 @@ void Resources::ApplyOverrides(TemplateNode& node, const Json& o, const std::str
                     throw LoadError(file, at + "." + f.key().substr(0, 60), "unknown field \"" + f.key().substr(0, 60) + "\"");
                 comp->fields[f.key()] = f.value();
             }
+            // An override may add fields: the readers follow the fields' order again.
+            comp->readers.clear();
+            for (auto f = comp->fields.begin(); f != comp->fields.end(); ++f) comp->readers.push_back(comp->type->FindField(f.key()));
             continue;
         }
         // A child path, one name per step.
@@ -521,21 +529,29 @@ GameObject* Resources::Instantiate(Scene& scene, const Template& tmpl, GameObjec
 
 GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* parent, bool wake,
                              const std::optional<Vec3>& position, const std::optional<Quat>& rotation) {
+    // Every object made, with its parent's index (-1 for the root): enough to spell out an
+    // object's path, which is done only when an error names it.
+    struct Made {
+        const TemplateNode* node;
+        int parent;
+    };
     struct Pending {
         const TemplateNode::ComponentData* data;
         Component* component;
-        std::string objectPath;
+        int object;        // index in `made`
         GameObject* base;  // where its reference paths start: the file's root or the enclosing instance
     };
-    std::vector<Pending> pending;
-    // An object as errors show it: its path, with the template an instance root came from.
-    auto shown = [](const std::string& parent, const TemplateNode& n) {
-        std::string s = parent.empty() ? n.name : parent + "/" + n.name;
-        return n.instanceOf.empty() ? s : s + " (" + n.instanceOf + ")";
-    };
-    // The root is built hidden so that nothing wakes before every field is decoded.
-    std::function<GameObject*(const TemplateNode&, GameObject*, const std::string&, GameObject*)> make =
-        [&](const TemplateNode& n, GameObject* p, const std::string& path, GameObject* base) {
+    struct Maker {
+        Scene& scene;
+        std::vector<Made> made;
+        std::vector<Pending> pending;
+
+        void AddParts(const TemplateNode& n, GameObject* o, GameObject* base) {
+            const int index = static_cast<int>(made.size()) - 1;
+            for (auto& c : n.components) pending.push_back({&c, o->AddComponent(c.type->Create()), index, base});
+            for (auto& ch : n.children) Make(ch, o, index, base);
+        }
+        void Make(const TemplateNode& n, GameObject* p, int parentIndex, GameObject* base) {
             GameObject* o = scene.CreateObject(n.name, p);
             if (!n.instanceOf.empty()) base = o;
             o->tag = n.tag;
@@ -544,39 +560,52 @@ GameObject* Resources::Build(Scene& scene, const Template& tmpl, GameObject* par
             o->transform().SetLocalEulerAngles(n.rotation);
             o->transform().SetLocalScale(n.scale);
             if (p) o->SetActive(n.active);
-            for (auto& c : n.components) pending.push_back({&c, o->AddComponent(c.type->Create()), path, base});
-            for (auto& ch : n.children) make(ch, o, shown(path, ch), base);
-            return o;
-        };
+            made.push_back({&n, parentIndex});
+            AddParts(n, o, base);
+        }
+        // An object as errors show it: its path, with the template an instance root came from.
+        std::string Shown(int index) const {
+            const TemplateNode& n = *made[static_cast<size_t>(index)].node;
+            const int up = made[static_cast<size_t>(index)].parent;
+            std::string s = up < 0 ? std::string() : Shown(up);
+            s = s.empty() ? n.name : s + "/" + n.name;
+            return n.instanceOf.empty() ? s : s + " (" + n.instanceOf + ")";
+        }
+    };
+    Maker maker{scene, {}, {}};
+    // The root is built hidden so that nothing wakes before every field is decoded.
     GameObject* root = scene.CreateObject(tmpl.root.name, nullptr);
     root->SetActive(false);
     Ref<GameObject> rootRef(root);
     try {
         root->tag = tmpl.root.tag;
         root->layer = tmpl.root.layer;
-        const std::string rootPath = shown("", tmpl.root);
-        for (auto& c : tmpl.root.components) pending.push_back({&c, root->AddComponent(c.type->Create()), rootPath, root});
-        for (auto& ch : tmpl.root.children) make(ch, root, shown(rootPath, ch), root);
+        maker.made.push_back({&tmpl.root, -1});
+        maker.AddParts(tmpl.root, root, root);
 
         LoadContext ctx;
         ctx.file = tmpl.file;
         ctx.root = root;
         ctx.resources = this;
         ctx.deferMissing = true;
-        for (auto& p : pending) {
-            ctx.object = p.objectPath;
+        int current = 0;
+        ctx.objectName = [&] { return maker.Shown(current); };
+        for (auto& p : maker.pending) {
+            current = p.object;
             ctx.root = p.base;
             ctx.component = p.data->type->name;
-            for (auto f = p.data->fields.begin(); f != p.data->fields.end(); ++f) {
+            assert(p.data->readers.size() == p.data->fields.size());
+            auto reader = p.data->readers.begin();
+            for (auto f = p.data->fields.begin(); f != p.data->fields.end(); ++f, ++reader) {
                 ctx.field.clear();
-                p.data->type->FindField(f.key())->read(*p.component, f.value(), ctx);
+                (*reader)->read(*p.component, f.value(), ctx);
             }
             ctx.field.clear();
             for (const FieldInfo& f : p.data->type->fields)
                 RequireReference(p.data->fields, f.name, f.optional ? RefKind::None : f.refs, ctx);
         }
-        for (auto& p : pending) {
-            ctx.object = p.objectPath;
+        for (auto& p : maker.pending) {
+            current = p.object;
             ctx.root = p.base;
             ctx.component = p.data->type->name;
             ctx.field.clear();

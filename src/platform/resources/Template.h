@@ -12,12 +12,16 @@
 
 namespace rl {
 
+struct FieldInfo;
 struct TypeInfo;
 
 struct TemplateNode {
     struct ComponentData {
         const TypeInfo* type = nullptr;
         nlohmann::json fields;  // an object of field name -> value
+        // The reader of each of `fields`, in their order: resolved once when the node is parsed
+        // or overridden, so that building an instance looks no field up by name.
+        std::vector<const FieldInfo*> readers;
     };
     std::string name;
     std::string tag = "Untagged";

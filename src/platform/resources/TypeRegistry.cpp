@@ -87,7 +87,8 @@ void Codec<Ref<Transform>>::Decode(const Json& j, Ref<Transform>& out, LoadConte
 
 std::string LoadContext::Where() const {
     std::string w;
-    if (!object.empty()) w += "object \"" + object + "\"";
+    const std::string obj = objectName ? objectName() : object;
+    if (!obj.empty()) w += "object \"" + obj + "\"";
     if (!component.empty()) w += (w.empty() ? "" : ", ") + component;
     if (!field.empty()) w += (component.empty() ? (w.empty() ? "" : ", ") : ".") + field;
     return w;
