@@ -44,6 +44,13 @@ struct LoadContext {
     std::function<std::string()> objectName;
     std::string component;       // component type name
     std::string field;           // dotted field path ("enemyModelList[2].moveSpeed")
+    // The parts the open FieldScopes add to `field` (a name, or an index when `name` is null),
+    // joined to it only when an error spells the path out.
+    struct FieldPart {
+        const std::string* name;
+        size_t index;
+    };
+    std::vector<FieldPart> fieldParts;
     GameObject* root = nullptr;  // the instance root that reference paths start from
     Resources* resources = nullptr;
     // With `deferMissing`, the first required reference found empty is kept here instead of
@@ -63,18 +70,32 @@ struct LoadContext {
 // The first live component on `obj` that `accept` takes, restricted to type `typeName` when it is not empty.
 Component* FindComponentOn(GameObject* obj, const std::string& typeName, bool (*accept)(Component*));
 
-// Extends the field path for the duration of a decode step.
+// Extends the field path for the duration of a decode step. A named part is kept by address
+// (a temporary one by copy), so a decode that fails nowhere builds no path.
 struct FieldScope {
-    FieldScope(LoadContext& c, const std::string& part) : ctx(c), saved(c.field) {
-        if (part.empty()) return;
-        if (part[0] == '[' || ctx.field.empty())
-            ctx.field += part;
-        else
-            ctx.field += "." + part;
+    FieldScope(LoadContext& c, const std::string& part) : ctx(c) { Open(&part, 0); }
+    FieldScope(LoadContext& c, std::string&& part) : ctx(c), own(std::move(part)) { Open(&own, 0); }
+    FieldScope(LoadContext& c, size_t index) : ctx(c) { Open(nullptr, index); }
+    FieldScope(const FieldScope&) = delete;
+    FieldScope& operator=(const FieldScope&) = delete;
+    ~FieldScope() {
+        if (restore) ctx.field = std::move(saved);
+        else ctx.fieldParts.pop_back();
     }
-    ~FieldScope() { ctx.field = saved; }
     LoadContext& ctx;
-    std::string saved;
+    std::string own, saved;
+    bool restore = false;
+
+private:
+    // An empty part adds nothing: the scope then only puts back the path it found.
+    void Open(const std::string* name, size_t index) {
+        if (name && name->empty()) {
+            saved = ctx.field;
+            restore = true;
+            return;
+        }
+        ctx.fieldParts.push_back({name, index});
+    }
 };
 
 // A template resource referenced from data (an enemy, a bullet, an effect).
@@ -293,7 +314,7 @@ struct Codec<std::vector<T>> {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(ctx, i);
             Codec<T>::Decode(j[i], out[i], ctx);
         }
     }
@@ -333,7 +354,7 @@ inline void RequireReference(const Json& fields, const std::string& name, RefKin
     if (it == fields.end() || !it->is_array()) return;
     for (size_t i = 0; i < it->size(); ++i)
         if ((*it)[i].is_null()) {
-            FieldScope at(ctx, "[" + std::to_string(i) + "]");
+            FieldScope at(ctx, i);
             missing("missing reference (a list of references holds no null)");
             return;
         }

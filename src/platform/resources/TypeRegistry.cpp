@@ -90,7 +90,13 @@ std::string LoadContext::Where() const {
     const std::string obj = objectName ? objectName() : object;
     if (!obj.empty()) w += "object \"" + obj + "\"";
     if (!component.empty()) w += (w.empty() ? "" : ", ") + component;
-    if (!field.empty()) w += (component.empty() ? (w.empty() ? "" : ", ") : ".") + field;
+    std::string path = field;
+    for (const FieldPart& part : fieldParts) {
+        const std::string step = part.name ? *part.name : "[" + std::to_string(part.index) + "]";
+        if (step[0] != '[' && !path.empty()) path += '.';
+        path += step;
+    }
+    if (!path.empty()) w += (component.empty() ? (w.empty() ? "" : ", ") : ".") + path;
     return w;
 }
 
