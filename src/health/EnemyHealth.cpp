@@ -1,7 +1,6 @@
 #include "health/EnemyHealth.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "enemies/EnemyController.h"
@@ -29,7 +28,8 @@ const Quat& HeadingTurn(float heading) {
     static float last = std::numeric_limits<float>::quiet_NaN();
     static Quat turn;
     // Bit for bit: a turn made from -0 may differ in the sign of a zero from one made from 0.
-    if (std::bit_cast<uint32_t>(heading) != std::bit_cast<uint32_t>(last)) {
+    // (memcmp rather than std::bit_cast, which the web build's library lacks.)
+    if (std::memcmp(&heading, &last, sizeof heading) != 0) {
         turn = Quat::Euler(0, heading, 0);
         last = heading;
     }
