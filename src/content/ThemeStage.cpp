@@ -105,10 +105,10 @@ void ThemeStage::Check(const Resources& resources, const std::string& resourcePa
 }
 
 ThemeStage* ThemeStage::Find(Scene& scene) {
-    // From the scene's kept list: every model view asks as it wakes, and a scene has one stage.
-    for (Component* c : scene.ComponentsOfType<ThemeStage>())
-        if (c->isActiveAndEnabled()) return static_cast<ThemeStage*>(c);
-    return nullptr;
+    // The first stage of a shown object in tree order, from the scene's kept list: every model
+    // view asks as it wakes.
+    return static_cast<ThemeStage*>(
+        PickInTreeOrder(scene.ComponentsOfType<ThemeStage>(), [](Component* c) { return c->gameObject().activeInHierarchy(); }));
 }
 
 std::string ThemeStage::Ambient(const Resources& resources, const std::string& theme) {

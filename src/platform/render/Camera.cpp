@@ -19,26 +19,9 @@ RL_REGISTER_COMPONENT(Camera) {
 }
 
 Camera* Camera::Main(Scene& scene) {
-    // The first active camera in tree order, read from the scene's kept list of cameras: this is
-    // asked several times a frame, and a walk of the whole scene each time cost more than the rest
-    // of the overlay. The tree order is worked out only when more than one camera is on.
-    Camera* best = nullptr;
-    std::vector<size_t> bestOrder;
-    for (Component* c : scene.ComponentsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        auto* cam = static_cast<Camera*>(c);
-        if (!best) {
-            best = cam;
-            continue;
-        }
-        if (bestOrder.empty()) bestOrder = TreeOrder(*best);
-        std::vector<size_t> order = TreeOrder(*cam);
-        if (order < bestOrder) {
-            best = cam;
-            bestOrder = std::move(order);
-        }
-    }
-    return best;
+    // The first active camera in tree order, from the scene's kept list of cameras: this is asked
+    // several times a frame, and a walk of the whole scene each time cost more than the overlay.
+    return static_cast<Camera*>(PickInTreeOrder(scene.ComponentsOfType<Camera>(), [](Component* c) { return c->isActiveAndEnabled(); }));
 }
 
 Mat4 Camera::ViewMatrix() const { return Mat4::View(transform().position(), transform().rotation()); }

@@ -27,6 +27,15 @@ size_t IndexOf(std::string_view name) {
         if (models[i].first == name) return i;
     return models.size();
 }
+// The entry of `name`, added empty when there is none.
+size_t EntryOf(std::string name) {
+    const size_t i = IndexOf(name);
+    if (i == Models().size()) {
+        Models().emplace_back(std::move(name), Model{});
+        Makers().emplace_back();
+    }
+    return i;
+}
 }  // namespace
 
 const MeshData* Model::Find(std::string_view bone) const {
@@ -42,15 +51,13 @@ size_t Model::triangleCount() const {
 }
 
 void ModelLibrary::Add(std::string name, Model model) {
-    Add(std::move(name), [m = std::move(model)]() mutable { return std::move(m); });
+    const size_t i = EntryOf(std::move(name));
+    Models()[i].second = std::move(model);
+    Makers()[i] = nullptr;
 }
 
 void ModelLibrary::Add(std::string name, std::function<Model()> make) {
-    const size_t i = IndexOf(name);
-    if (i == Models().size()) {
-        Models().emplace_back(std::move(name), Model{});
-        Makers().emplace_back();
-    }
+    const size_t i = EntryOf(std::move(name));
     Models()[i].second = Model{};
     Makers()[i] = std::move(make);
 }

@@ -252,4 +252,27 @@ private:
 // component's index, so an object's components come before its children.
 std::vector<size_t> TreeOrder(const Component& c);
 
+// Of `components` (a kept list, in no set order), the one `pick` accepts that a walk of the scene
+// meets first, or with `last` the one it meets last; nullptr when it accepts none. Tree order is
+// worked out only when more than one is accepted.
+template <class Pick>
+Component* PickInTreeOrder(const std::vector<Component*>& components, Pick&& pick, bool last = false) {
+    Component* best = nullptr;
+    std::vector<size_t> bestOrder;
+    for (Component* c : components) {
+        if (!pick(c)) continue;
+        if (!best) {
+            best = c;
+            continue;
+        }
+        if (bestOrder.empty()) bestOrder = TreeOrder(*best);
+        std::vector<size_t> order = TreeOrder(*c);
+        if (last ? order > bestOrder : order < bestOrder) {
+            best = c;
+            bestOrder = std::move(order);
+        }
+    }
+    return best;
+}
+
 }  // namespace rl

@@ -28,20 +28,10 @@ std::vector<Widget*>& UiSystem::HitTest(Vec2 point) {
 }
 
 Button* UiSystem::FindButton(std::string_view name) const {
-    // Asked on every frame while a screen is awaited: the scene's kept list of buttons (every live
-    // one, so a superset of the walk's) answers "none" without the walk, whose order decides only
-    // among several buttons of the name.
-    const auto shown = [&](Component* c) {
-        auto* b = static_cast<Button*>(c);
-        return b->gameObject().name == name && b->isActiveAndEnabled();
-    };
-    const std::vector<Component*>& kept = scene_.ComponentsOfType<Button>();
-    if (std::none_of(kept.begin(), kept.end(), shown)) return nullptr;
-    std::vector<Button*> buttons;
-    scene_.FindObjectsOfType<Button>(buttons);
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-        if ((*it)->gameObject().name == name && (*it)->isActiveAndEnabled()) return *it;
-    return nullptr;
+    // The last shown button of the name in tree order (drawn last, so on top), from the scene's
+    // kept list of buttons: it is asked on every frame while a screen is awaited.
+    const auto shown = [&](Component* c) { return c->gameObject().name == name && c->isActiveAndEnabled(); };
+    return static_cast<Button*>(PickInTreeOrder(scene_.ComponentsOfType<Button>(), shown, /*last=*/true));
 }
 
 void UiSystem::EarlyStage(float) {

@@ -70,12 +70,17 @@ bool AutoPlayer::InClearView(Scene& scene, const Vec3& eye, Transform& t) {
     return &hit.collider->gameObject().transform().root() == &t.root();
 }
 
-// A target counts when it is drawn on the screen and nothing stands between it and the eye.
-std::optional<Vec2> AutoPlayer::Sighted(const View& view, Transform& t) {
+std::optional<Vec2> AutoPlayer::OnScreen(const View& view, Transform& t) {
     if (!Alive(t.gameObject())) return std::nullopt;
     auto screen = view.cam.WorldToScreenPoint(AimPoint(t), view.width, view.height);
     if (!screen || screen->x < 0 || screen->y < 0 || screen->x > view.width || screen->y > view.height) return std::nullopt;
-    if (!InClearView(view.scene, view.eye, t)) return std::nullopt;
+    return screen;
+}
+
+// A target counts when it is drawn on the screen and nothing stands between it and the eye.
+std::optional<Vec2> AutoPlayer::Sighted(const View& view, Transform& t) {
+    auto screen = OnScreen(view, t);
+    if (!screen || !InClearView(view.scene, view.eye, t)) return std::nullopt;
     return screen;
 }
 
@@ -111,9 +116,8 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
         if (!c->IsAlive() || !c->gameObject().CompareTag("Enemy") || !c->isActiveAndEnabled()) continue;
         Transform& t = c->transform();
         if (&t == unsighted) continue;
-        if (!Alive(t.gameObject())) continue;
-        auto s = cam->WorldToScreenPoint(AimPoint(t), W, H);
-        if (!s || s->x < 0 || s->y < 0 || s->x > W || s->y > H) continue;
+        auto s = OnScreen(view, t);
+        if (!s) continue;
         float dx = s->x - centre.x, dy = s->y - centre.y;
         onScreen.push_back({dx * dx + dy * dy, *s, c});
     }

@@ -83,7 +83,9 @@ private:
         int width, height;
     };
     std::optional<Seen> FindTarget(Scene& scene) const;
-    // Where a living figure or barrel shows on the screen, if it does and nothing hides it.
+    // Where a living figure or barrel shows on the screen, if it does.
+    static std::optional<Vec2> OnScreen(const View& view, Transform& t);
+    // The same, when also nothing hides it from the eye.
     static std::optional<Vec2> Sighted(const View& view, Transform& t);
     // A barrel on the screen with more living soldiers within its blast than one shot kills.
     std::optional<Seen> FindBarrel(const View& view) const;
