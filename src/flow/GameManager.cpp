@@ -94,15 +94,14 @@ void GameManager::LoadLevel() {
     Resources* res = scene().services().resources;
     if (!res) throw DataFault("no resources to load the level from");
     std::string path = "levels/Level" + std::to_string(GetCurrentLevel());
-    auto tmpl = res->LoadTemplate(path);
-    GameObject* obj = res->Instantiate(scene(), *tmpl);
+    GameObject* obj = res->LoadAndInstantiate(scene(), path);
     levelData = obj->GetComponent<GameLevelData>();
     if (!levelData) throw DataFault(path + " has no GameLevelData on its root");
     // The walkable mesh comes from the level's geometry, so it is built once the level exists;
     // a level that cannot have one is not played.
     std::string navError;
     if (!scene().System<NavWorld>().BuildNavMesh(navError))
-        throw LoadError(tmpl->file, "", NavWorld::NoNavMesh(navError));
+        throw LoadError(res->LoadTemplate(path)->file, "", NavWorld::NoNavMesh(navError));
     TraceEvent(scene(), "load",
                {{"level", GetCurrentLevel()},
                 {"kind", levelData->currentLevelType == GameLevelData::levelType::PLAYER_RUN ? "PLAYER_RUN" : "PLAYER_CAR"},

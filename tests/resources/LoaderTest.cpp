@@ -76,3 +76,57 @@ TEST(Loader, InstanceTakesTheTemplatePlacementAndResolvesReferences) {
     EXPECT_NEAR(b->position().x, 2.0f, 1e-4f);
     EXPECT_NEAR(b->position().z, 3.0f, 1e-4f);
 }
+
+// Loading and building in one go checks the template by the scene's own build: whatever a load
+// refuses is refused alike, and leaves neither objects in the scene nor the template cached.
+TEST(Loader, LoadAndInstantiateRefusesAsALoadDoes) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a field of the wrong kind", R"({"name": "A", "components": [{"type": "BoxCollider", "fields": {"size": "big"}}]})"},
+        {"placed beyond the world", R"({"name": "A", "position": [90000, 0, 0], "children": [{"name": "C", "position": [20000, 0, 0]}]})"},
+        {"not valid JSON", R"({"name": "A", )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        dir.Write("templates/A.json", c.text);
+        Resources res(dir.path());
+        const std::string expected = ErrorOf(res, "templates/A");
+        ASSERT_FALSE(expected.empty());
+        Resources fresh(dir.path());
+        Scene scene;
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the second finds nothing cached
+            try {
+                fresh.LoadAndInstantiate(scene, "templates/A");
+                ADD_FAILURE() << "built";
+            } catch (const LoadError& e) {
+                EXPECT_EQ(e.what(), expected);
+            }
+            scene.Tick(0.0f);
+            EXPECT_TRUE(scene.roots().empty());
+        }
+    }
+}
+
+TEST(Loader, LoadAndInstantiateBuildsWokenAndCachesTheTemplate) {
+    test::TempDir dir;
+    dir.Write("templates/A.json", R"({"name": "A", "position": [1, 2, 3], "children": [{"name": "B", "active": false}]})");
+    Resources res(dir.path());
+    Scene scene;
+    GameObject* first = res.LoadAndInstantiate(scene, "templates/A");
+    dir.Write("templates/A.json", R"({"name": "Changed"})");
+    GameObject* second = res.LoadAndInstantiate(scene, "templates/A");
+    for (GameObject* o : {first, second}) {
+        EXPECT_EQ(o->name, "A");
+        EXPECT_TRUE(o->activeInHierarchy());
+        EXPECT_NEAR(o->transform().position().y, 2.0f, 1e-6f);
+        Transform* b = o->transform().Find("B");
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->gameObject().activeSelf());
+    }
+    EXPECT_NE(first, second);
+    EXPECT_EQ(res.LoadTemplate("templates/A")->root.name, "A");
+}

@@ -64,13 +64,11 @@ std::string GameRunner::Start() {
             GameLevelData::RequireOnRoot(*level);
             NavWorld::RequireNavMesh(*resources_, *level);
         }
-        resources_->LoadScene(options_.firstScene);
     } catch (const LoadError& e) {
         return e.what();
     }
     if (!trace_->ok() && !options_.tracePath.empty()) return options_.tracePath + ": cannot write the trace";
-    LoadFirstScene(options_.firstScene);
-    return "";
+    return LoadFirstScene(options_.firstScene);
 }
 
 void GameRunner::EmitScene(const std::string& name) {
@@ -78,18 +76,18 @@ void GameRunner::EmitScene(const std::string& name) {
     trace_->Emit("scene", {{"name", name}});
 }
 
-void GameRunner::LoadFirstScene(const std::string& name) {
+std::string GameRunner::LoadFirstScene(const std::string& name) {
     double time = scene_ ? scene_->time() : 0.0;
     scene_.reset();
     scene_ = std::make_unique<Scene>(services_, name);
     scene_->ContinueClock(frame_, time);
     EmitScene(name);
     try {
-        auto tmpl = resources_->LoadScene(name);
-        resources_->Instantiate(*scene_, *tmpl);
+        resources_->LoadAndInstantiateScene(*scene_, name);
     } catch (const LoadError& e) {
-        LogError(e.what());
+        return e.what();
     }
+    return "";
 }
 
 void GameRunner::PollInput(const std::function<void(Input&)>& feed) {
@@ -160,7 +158,7 @@ bool GameRunner::Step(float dt, const std::function<void(Input&)>& feed) {
         }
         if (!loader->pending().empty()) {
             std::string next = loader->pending();
-            LoadFirstScene(next);
+            if (std::string err = LoadFirstScene(next); !err.empty()) LogError(err);
         }
     }
     return true;

@@ -89,7 +89,8 @@ public:
     std::string CallOperation(const std::string& componentDotOp, std::optional<int> arg);
 
 private:
-    void LoadFirstScene(const std::string& name);
+    // A fresh scene built from scenes/<name>; returns the load error, empty when it loaded.
+    std::string LoadFirstScene(const std::string& name);
     void PollInput(const std::function<void(Input&)>& feed);
     void EmitScene(const std::string& name);
     // Reports a bad action of the script (one line, kept in scriptErrors()).

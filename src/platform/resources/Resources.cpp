@@ -358,23 +358,37 @@ TemplateNode Resources::ParseOwnedNode(Json& j, const std::string& file, const s
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath) {
-    std::string key(resourcePath);
-    if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
-    if (levelOverride_ && key.starts_with("levels/Level")) return LoadTemplateFile(*levelOverride_);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    fs::path file = Resolve(key, ".json", "resources");
-    return LoadAndValidate(file, key, Display(file));
+    return LoadTemplate(resourcePath, nullptr);
 }
 
-std::shared_ptr<const Template> Resources::LoadTemplateFile(const fs::path& file) {
+std::shared_ptr<const Template> Resources::LoadTemplateFile(const fs::path& file) { return LoadTemplateFile(file, nullptr); }
+
+GameObject* Resources::LoadAndInstantiate(Scene& scene, std::string_view resourcePath) {
+    CheckBuild check{&scene};
+    auto tmpl = LoadTemplate(resourcePath, &check);
+    if (!check.root) return Instantiate(scene, *tmpl);  // loaded before: nothing was built
+    check.root->SetActive(tmpl->root.active);
+    return check.root;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourcePath, CheckBuild* check) {
+    std::string key(resourcePath);
+    if (key.size() > 5 && key.ends_with(".json")) key.resize(key.size() - 5);
+    if (levelOverride_ && key.starts_with("levels/Level")) return LoadTemplateFile(*levelOverride_, check);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    fs::path file = Resolve(key, ".json", "resources");
+    return LoadAndValidate(file, key, Display(file), check);
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplateFile(const fs::path& file, CheckBuild* check) {
     std::string key = "file:" + file.string();
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    return LoadAndValidate(file, key, Display(file));
+    return LoadAndValidate(file, key, Display(file), check);
 }
 
 std::shared_ptr<const Template> Resources::LoadAndValidate(const fs::path& file, const std::string& key,
-                                                           const std::string& display) {
-    return Validate(ReadFile(file, display), key, display);
+                                                           const std::string& display, CheckBuild* check) {
+    return Validate(ReadFile(file, display), key, display, check);
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplateText(std::string_view text, const std::string& display) {
@@ -485,7 +499,7 @@ void Resources::ApplyOverrides(TemplateNode& node, const Json& o, const std::str
 
 // An empty key validates without caching.
 std::shared_ptr<const Template> Resources::Validate(std::string_view text, const std::string& key,
-                                                    const std::string& display) {
+                                                    const std::string& display, CheckBuild* check) {
     Json j = ParseJson(text, display);
     auto tmpl = std::make_shared<Template>();
     tmpl->path = key.empty() ? display : key;
@@ -509,10 +523,14 @@ std::shared_ptr<const Template> Resources::Validate(std::string_view text, const
         provisional_.push_back(key);
     }
     try {
-        Services services;
-        services.resources = this;
-        Scene scratch(services, "validation");
-        BuildHidden(scratch, *tmpl);
+        if (check) {
+            check->root = BuildHidden(*check->scene, *tmpl);
+        } else {
+            Services services;
+            services.resources = this;
+            Scene scratch(services, "validation");
+            BuildHidden(scratch, *tmpl);
+        }
     } catch (...) {
         for (size_t i = mark; i < provisional_.size(); ++i) cache_.erase(provisional_[i]);
         provisional_.resize(mark);

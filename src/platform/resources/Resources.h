@@ -54,6 +54,15 @@ public:
     // rotation unless given, and wakes it. Throws LoadError (the partial instance is removed).
     GameObject* Instantiate(Scene& scene, const Template& tmpl, GameObject* parent = nullptr,
                             const std::optional<Vec3>& position = {}, const std::optional<Quat>& rotation = {});
+    // Loads the template at `resourcePath` (as LoadTemplate does) and builds it into `scene` at
+    // its own place, woken; returns its root. A template not loaded before is checked by this
+    // build itself instead of by a separate build in a scratch scene: a fault throws LoadError,
+    // leaves the scene as it was and keeps the template out of the cache.
+    GameObject* LoadAndInstantiate(Scene& scene, std::string_view resourcePath);
+    // Scenes live under scenes/, as for LoadScene.
+    GameObject* LoadAndInstantiateScene(Scene& scene, std::string_view name) {
+        return LoadAndInstantiate(scene, "scenes/" + std::string(name));
+    }
     // Builds an instance as validation does: at the template's own place, hidden, nothing woken.
     // Throws LoadError.
     GameObject* BuildHidden(Scene& scene, const Template& tmpl) { return Build(scene, tmpl, nullptr, false, {}, {}); }
@@ -71,11 +80,20 @@ public:
                                   const InstanceExpander& expand = {});
 
 private:
+    // Where a load's check build goes when it is the scene's own build (LoadAndInstantiate),
+    // and the root it made there. Without one, the check builds in a scratch scene.
+    struct CheckBuild {
+        Scene* scene = nullptr;
+        GameObject* root = nullptr;
+    };
+    std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath, CheckBuild* check);
+    std::shared_ptr<const Template> LoadTemplateFile(const std::filesystem::path& file, CheckBuild* check);
     static TemplateNode ParseOwnedNode(nlohmann::json& j, const std::string& file, const std::string& path, int depth,
                                        const InstanceExpander& expand);
     std::shared_ptr<const Template> LoadAndValidate(const std::filesystem::path& file, const std::string& key,
-                                                    const std::string& display);
-    std::shared_ptr<const Template> Validate(std::string_view text, const std::string& key, const std::string& display);
+                                                    const std::string& display, CheckBuild* check);
+    std::shared_ptr<const Template> Validate(std::string_view text, const std::string& key, const std::string& display,
+                                             CheckBuild* check = nullptr);
     GameObject* Build(Scene& scene, const Template& tmpl, GameObject* parent, bool wake,
                       const std::optional<Vec3>& position, const std::optional<Quat>& rotation);
     std::string Display(const std::filesystem::path& file) const;
