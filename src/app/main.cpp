@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         play.levels = playLevels;
         play.recordPath = playRecord;
         play.profile = *rl::AutoPlayer::Profile::Named(playProfile);
+        play.exitAfter = true;
         return rl::RunAutoplay(play, stdout);
     }
     if (*checkCmd) return rl::RunCheckCommand(common, checkPaths);

@@ -1,5 +1,7 @@
 #include "app/lib/bot/RunAutoplay.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/lib/bot/AutoPlayer.h"
@@ -115,15 +117,22 @@ int AutoplayRun::Finish() {
 }
 
 int RunAutoplay(const AutoplayOptions& options, std::FILE* out) {
-    AutoplayRun run(options, out);
-    std::string err = run.Start();
+    auto run = std::make_unique<AutoplayRun>(options, out);
+    std::string err = run->Start();
     if (!err.empty()) {
         LogError(err);
         return 1;
     }
-    while (run.Step()) {
+    while (run->Step()) {
     }
-    return run.Finish();
+    const int status = run->Finish();
+#ifndef __SANITIZE_ADDRESS__
+    if (options.exitAfter) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+#endif
+    return status;
 }
 
 }  // namespace rl

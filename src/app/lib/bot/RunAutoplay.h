@@ -20,6 +20,11 @@ struct AutoplayOptions {
     double maxLevelSeconds = 900; // game time after which a level counts as stuck
     std::string recordPath;       // writes the bot's input as a script `ridgeline sim` replays; empty: none
     AutoPlayer::Profile profile;  // how the bot plays; seeded from the run's seed
+    // The process ends with the run: RunAutoplay exits with its status once every stream is
+    // flushed, leaving the last scene and everything loaded to the operating system instead of
+    // taking them apart object by object. Builds with AddressSanitizer still take them apart,
+    // so that a leak is reported.
+    bool exitAfter = false;
 };
 
 // The bot's run, a frame at a time (a caller with its own frame loop, like the browser's, steps it).
