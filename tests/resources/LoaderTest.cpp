@@ -58,6 +58,13 @@ TEST(Loader, PathsStayInsideTheResourcesFolder) {
     EXPECT_NE(ErrorOf(res, "../secret").find("leaves the resources folder"), std::string::npos);
     EXPECT_NE(ErrorOf(res, (outside.path() / "secret").string()).find("absolute"), std::string::npos);
     EXPECT_NE(ErrorOf(res, "templates/Missing").find("no resource"), std::string::npos);
+    // A link that stays inside is followed.
+    test::TempDir inner;
+    inner.Write("templates/A.json", R"({"name": "A"})");
+    std::filesystem::create_directory_symlink(inner.path() / "templates", inner.path() / "alias");
+    Resources linked(inner.path());
+    EXPECT_EQ(ErrorOf(linked, "alias/A"), "");
+    EXPECT_EQ(linked.Resolve("alias/A", ".json", "t"), std::filesystem::canonical(inner.path() / "templates/A.json"));
 }
 
 TEST(Loader, InstanceTakesTheTemplatePlacementAndResolvesReferences) {

@@ -232,10 +232,25 @@ fs::path Resources::Resolve(std::string_view resourcePath, std::string_view exte
     fs::path full = root_ / rel;
     std::error_code ec;
     if (!fs::exists(full, ec)) return fail("no resource \"" + path.substr(0, 120) + "\" (" + Display(full) + ")");
-    fs::path canon = fs::weakly_canonical(full, ec);
+    // The root is canonical already: where no step below it is a symbolic link, the canonical
+    // path is the lexical one and no step needs resolving. A link is resolved and must stay inside.
+    fs::path canon = (canonicalRoot_ / rel).lexically_normal();
+    bool linked = false;
+    for (fs::path step = canonicalRoot_; auto& part : rel) {
+        step /= part;
+        if (fs::is_symlink(step, ec)) {
+            linked = true;
+            break;
+        }
+    }
+    if (linked) canon = fs::weakly_canonical(full, ec);
     if (ec || !IsInside(canon, canonicalRoot_))
         return fail("resource path \"" + path.substr(0, 120) + "\" leads outside the resources folder");
     return canon;
+}
+
+std::string Resources::DisplayResolved(const fs::path& canon) const {
+    return (fs::path("resources") / canon.lexically_relative(canonicalRoot_)).string();
 }
 
 std::string Resources::ReadText(const fs::path& file, const std::string& display) { return ReadFile(file, display); }
@@ -377,7 +392,7 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view resourc
     if (levelOverride_ && key.starts_with("levels/Level")) return LoadTemplateFile(*levelOverride_, check);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     fs::path file = Resolve(key, ".json", "resources");
-    return LoadAndValidate(file, key, Display(file), check);
+    return LoadAndValidate(file, key, DisplayResolved(file), check);
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplateFile(const fs::path& file, CheckBuild* check) {

@@ -97,6 +97,8 @@ private:
     GameObject* Build(Scene& scene, const Template& tmpl, GameObject* parent, bool wake,
                       const std::optional<Vec3>& position, const std::optional<Quat>& rotation);
     std::string Display(const std::filesystem::path& file) const;
+    // Display of a path Resolve returned (canonical, inside the folder), without asking the file system.
+    std::string DisplayResolved(const std::filesystem::path& canon) const;
     // A template instance placed in a file: the referenced template's tree, placed, named and
     // overridden as the instance says. Refuses a template that (through its instances) places itself.
     TemplateNode ExpandInstance(const nlohmann::json& j, const std::string& file, const std::string& path);
