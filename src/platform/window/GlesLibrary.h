@@ -3,10 +3,6 @@
 
 #include <string>
 
-#ifdef __gles2_gl3_h_
-#error "include platform/window/GlesLibrary.h instead of <GLES3/gl3.h>: the functions come from the loader"
-#endif
-
 #ifdef __EMSCRIPTEN__
 
 #include <GLES3/gl3.h>
@@ -16,6 +12,10 @@ inline bool LoadGlesLibrary(std::string&) { return true; }
 }  // namespace rl
 
 #else
+
+#ifdef __gles2_gl3_h_
+#error "include platform/window/GlesLibrary.h instead of <GLES3/gl3.h>: the functions come from the loader"
+#endif
 
 // Only the types and constants: the functions are the loader's variables below.
 #define GL_GLES_PROTOTYPES 0

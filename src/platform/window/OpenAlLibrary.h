@@ -3,10 +3,6 @@
 
 #include <string>
 
-#if defined(AL_AL_H) || defined(AL_ALC_H)
-#error "include platform/window/OpenAlLibrary.h before <AL/al.h> and <AL/alc.h>: the functions come from the loader"
-#endif
-
 #ifdef __EMSCRIPTEN__
 
 #include <AL/al.h>
@@ -17,6 +13,10 @@ inline bool LoadOpenAlLibrary(std::string&) { return true; }
 }  // namespace rl
 
 #else
+
+#if defined(AL_AL_H) || defined(AL_ALC_H)
+#error "include platform/window/OpenAlLibrary.h before <AL/al.h> and <AL/alc.h>: the functions come from the loader"
+#endif
 
 // Only the types and constants where the headers allow it (OpenAL Soft 1.19's declare the
 // prototypes regardless; they are never called: the variables below, in namespace rl, are).

@@ -41,9 +41,9 @@ std::string LoadSharedLibrary(const char* soname, bool (*resolve)(const SharedLi
 #define RL_DEFINE_FUNCTION(type, name) type name = nullptr;
 #define RL_RESOLVE_FUNCTION(type, name) &&library.Resolve(#name, name, error)
 
-// Defines, in namespace rl, the variables of `list` and `bool load(std::string& error)`, which opens
-// `soname` and resolves them on its first call (stopping at the first missing function) and
-// reports that outcome on every call.
+// Defines, in the enclosing namespace, the variables of `list` and `bool load(std::string& error)`,
+// which opens `soname` and resolves them on its first call (stopping at the first missing
+// function) and reports that outcome on every call (`error` is set on failure only).
 #define RL_DEFINE_LIBRARY_LOADER(load, soname, list)                                                  \
     list(RL_DEFINE_FUNCTION)                                                                          \
     bool load(std::string& error) {                                                                   \
@@ -51,6 +51,6 @@ std::string LoadSharedLibrary(const char* soname, bool (*resolve)(const SharedLi
             LoadSharedLibrary(soname, [](const SharedLibrary& library, std::string& error) {          \
                 return true list(RL_RESOLVE_FUNCTION);                                                \
             });                                                                                       \
-        error = failure;                                                                              \
+        if (!failure.empty()) error = failure;                                                        \
         return failure.empty();                                                                       \
     }
