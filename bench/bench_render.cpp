@@ -2,8 +2,6 @@
 // cover, effects and the HUD; and bundled levels played through by the bot, every frame drawn.
 #include <benchmark/benchmark.h>
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/window/GlesLibrary.h"
 #include "platform/window/OffscreenContext.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/audio/OpenALAudioBackend.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "platform/window/OpenAlLibrary.h"
+
 #include <AL/alext.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/audio/ClipBank.h"
+#include "platform/log/Log.h"
 
 namespace rl {
 
@@ -68,6 +69,14 @@ std::string DriversInSight() {
     if (AlsaPlaybackInSight()) add("alsa");
     if (Exists("/dev/dsp")) add("oss");
     return list;
+}
+
+// OpenAL is loaded when a device is first opened; a machine without it has no sound, and says why.
+bool OpenALLoaded() {
+    std::string error;
+    if (LoadOpenAlLibrary(error)) return true;
+    LogWarning(error);
+    return false;
 }
 
 }  // namespace
@@ -185,6 +194,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDefault(std::shared_
         if (drivers.empty()) return nullptr;
         setenv("ALSOFT_DRIVERS", drivers.c_str(), 0);
     }
+    if (!OpenALLoaded()) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->clips = clips ? std::move(clips) : std::make_shared<const ClipBank>();
     impl->device = alcOpenDevice(nullptr);
@@ -196,7 +206,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDefault(std::shared_
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(std::shared_ptr<const ClipBank> clips, int sampleRate) {
     QuietLibraryLog();
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    if (!OpenALLoaded() || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported =
         reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));

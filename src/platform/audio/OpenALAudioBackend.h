@@ -15,12 +15,12 @@ public:
     // Sounds at once; past it a new sound takes the place of the oldest one-shot.
     static constexpr int kMaxVoices = 32;
 
-    // The system's default output, or nullptr when the machine has none. Unless ALSOFT_DRIVERS
-    // is set, only drivers with an output in sight are tried, so a machine without a sound card
-    // gets nullptr without any library printing to stderr.
+    // The system's default output, or nullptr when the machine has none or no OpenAL library
+    // (said on stderr). Unless ALSOFT_DRIVERS is set, only drivers with an output in sight are
+    // tried, so a machine without a sound card gets nullptr without any library printing to stderr.
     static std::unique_ptr<OpenALAudioBackend> OpenDefault(std::shared_ptr<const ClipBank> clips);
     // A device that mixes into memory on request (ALC_SOFT_loopback), stereo at `sampleRate`;
-    // nullptr when the library lacks the extension.
+    // nullptr when the library is missing or lacks the extension.
     static std::unique_ptr<OpenALAudioBackend> OpenLoopback(std::shared_ptr<const ClipBank> clips, int sampleRate = 44100);
 
     ~OpenALAudioBackend() override;

@@ -14,6 +14,7 @@ void RenderTarget::Release() {
 }
 
 bool RenderTarget::Create(int width, int height, std::string& error) {
+    if (!LoadGlesLibrary(error)) return false;
     Release();
     width_ = width;
     height_ = height;

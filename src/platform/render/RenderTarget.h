@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <GLES3/gl3.h>
+#include "platform/window/GlesLibrary.h"
 
 namespace rl {
 

@@ -129,6 +129,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     if (ready_) return true;
+    if (!LoadGlesLibrary(error)) return false;
     using namespace shaders;
     auto build = [&](ShaderProgram& p, const std::string& vertex, const std::string& fragment) {
         return p.Build(vertex.c_str(), fragment.c_str(), error);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <GLES3/gl3.h>
+#include "platform/window/GlesLibrary.h"
 
 #include "platform/math/Vec3.h"
 #include "platform/render/Mat4.h"

@@ -1,11 +1,10 @@
 #include "platform/window/GlfwInputBackend.h"
 
-#include <GLFW/glfw3.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/window/GlfwLibrary.h"
 
 namespace rl {
 

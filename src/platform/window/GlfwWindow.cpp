@@ -1,6 +1,7 @@
 #include "platform/window/GlfwWindow.h"
 
-#include <GLFW/glfw3.h>
+#include "platform/window/GlesLibrary.h"
+#include "platform/window/GlfwLibrary.h"
 
 namespace rl {
 
@@ -20,6 +21,7 @@ GlfwWindow::~GlfwWindow() {
 }
 
 bool GlfwWindow::Open(const Settings& s, std::string& error) {
+    if (!LoadGlfwLibrary(error) || !LoadGlesLibrary(error)) return false;
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         error = "cannot start GLFW (is there a display?) " + LastGlfwError();

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GLES3/gl3.h>
+#include "platform/window/EglLibrary.h"
+#include "platform/window/GlesLibrary.h"
 
 namespace rl {
 
@@ -17,6 +16,7 @@ OffscreenContext::~OffscreenContext() {
 }
 
 bool OffscreenContext::Create(std::string& error) {
+    if (!LoadEglLibrary(error) || !LoadGlesLibrary(error)) return false;
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!clientExt || !std::strstr(clientExt, "EGL_MESA_platform_surfaceless")) {
         error = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)";
