@@ -134,6 +134,14 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
 // worth the shot once two or more living soldiers stand within the blast radius of a visible barrel.
 std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     Scene& scene = view.scene;
+    const auto standing = [](const Explorer& b) { return !b.dead && b.isActiveAndEnabled(); };
+    // The scene's list of barrels spares walking the whole scene every frame. With none standing
+    // (a level without barrels, or once they have gone off) the soldiers need not be placed.
+    std::vector<Worth>& barrels = barrelsScratch_;
+    barrels.clear();
+    for (Component* c : scene.ComponentsOfType<Explorer>())
+        if (auto* b = static_cast<Explorer*>(c); standing(*b)) barrels.push_back({b, 0});
+    if (barrels.empty()) return std::nullopt;
     // Where the living soldiers stand, taken once for all the barrels.
     std::vector<Vec3>& soldiers = soldiersScratch_;
     soldiers.clear();
@@ -146,29 +154,25 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
             if ((p - at).Length() < Explorer::kBlastRadius) ++count;
         return count;
     };
-    auto worth = [&](const Explorer& b) { return !b.dead && b.isActiveAndEnabled() && near(b) > 1; };
-    // The scene's list of barrels spares walking the whole scene every frame. That walk's order
-    // decides between barrels with as many soldiers around them, so it is taken only when more
-    // than one barrel is worth the shot.
-    std::vector<Explorer*>& barrels = barrelsScratch_;
-    barrels.clear();
-    for (Component* c : scene.ComponentsOfType<Explorer>())
-        if (auto* b = static_cast<Explorer*>(c); worth(*b)) barrels.push_back(b);
+    for (Worth& w : barrels) w.soldiers = near(*w.barrel);
+    std::erase_if(barrels, [](const Worth& w) { return w.soldiers <= 1; });
+    // The walk's order decides between barrels with as many soldiers around them, so it is taken
+    // only when more than one barrel is worth the shot.
     if (barrels.size() > 1) {
         std::vector<Explorer*> all;
         scene.FindObjectsOfType(all);
         barrels.clear();
         for (Explorer* b : all)
-            if (worth(*b)) barrels.push_back(b);
+            if (standing(*b))
+                if (const int n = near(*b); n > 1) barrels.push_back({b, n});
     }
     std::optional<Seen> best;
     int bestCount = 1;
-    for (Explorer* b : barrels) {
-        const int count = near(*b);
-        if (count <= bestCount) continue;
-        if (auto s = Sighted(view, b->transform())) {
-            best = Seen{*s, &b->transform()};
-            bestCount = count;
+    for (const Worth& w : barrels) {
+        if (w.soldiers <= bestCount) continue;
+        if (auto s = Sighted(view, w.barrel->transform())) {
+            best = Seen{*s, &w.barrel->transform()};
+            bestCount = w.soldiers;
         }
     }
     return best;

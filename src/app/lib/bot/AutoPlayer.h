@@ -134,9 +134,14 @@ private:
     double endTime_ = 0;
     long long tapFrame_ = -1000;
     int loads_ = 0;
+    // A standing barrel and the living soldiers within its blast.
+    struct Worth {
+        Explorer* barrel;
+        int soldiers;
+    };
     // Storage kept between frames for the barrel search's lists.
     mutable std::vector<Vec3> soldiersScratch_;
-    mutable std::vector<Explorer*> barrelsScratch_;
+    mutable std::vector<Worth> barrelsScratch_;
 };
 
 }  // namespace rl
