@@ -130,14 +130,14 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
 // worth the shot once two or more living soldiers stand within the blast radius of a visible barrel.
 std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     Scene& scene = view.scene;
-    const auto standing = [](const Explorer& b) { return !b.dead && b.isActiveAndEnabled(); };
+    const auto standing = [](const Component* c) {
+        const auto* b = static_cast<const Explorer*>(c);
+        return !b->dead && b->isActiveAndEnabled();
+    };
     // The scene's list of barrels spares walking the whole scene every frame. With none standing
     // (a level without barrels, or once they have gone off) the soldiers need not be placed.
-    std::vector<Worth>& barrels = barrelsScratch_;
-    barrels.clear();
-    for (Component* c : scene.ComponentsOfType<Explorer>())
-        if (auto* b = static_cast<Explorer*>(c); standing(*b)) barrels.push_back({b, 0});
-    if (barrels.empty()) return std::nullopt;
+    const std::vector<Component*>& kept = scene.ComponentsOfType<Explorer>();
+    if (std::none_of(kept.begin(), kept.end(), standing)) return std::nullopt;
     // Where the living soldiers stand, taken once for all the barrels.
     std::vector<Vec3>& soldiers = soldiersScratch_;
     soldiers.clear();
@@ -150,17 +150,20 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
             if ((p - at).Length() < Explorer::kBlastRadius) ++count;
         return count;
     };
-    for (Worth& w : barrels) w.soldiers = near(*w.barrel);
-    std::erase_if(barrels, [](const Worth& w) { return w.soldiers <= 1; });
+    std::vector<Worth>& barrels = barrelsScratch_;
+    const auto keepWorthy = [&](Explorer* b) {
+        if (!standing(b)) return;
+        if (const int n = near(*b); n > 1) barrels.push_back({b, n});
+    };
+    barrels.clear();
+    for (Component* c : kept) keepWorthy(static_cast<Explorer*>(c));
     // The walk's order decides between barrels with as many soldiers around them, so it is taken
     // only when more than one barrel is worth the shot.
     if (barrels.size() > 1) {
         std::vector<Explorer*> all;
         scene.FindObjectsOfType(all);
         barrels.clear();
-        for (Explorer* b : all)
-            if (standing(*b))
-                if (const int n = near(*b); n > 1) barrels.push_back({b, n});
+        for (Explorer* b : all) keepWorthy(b);
     }
     std::optional<Seen> best;
     int bestCount = 1;
