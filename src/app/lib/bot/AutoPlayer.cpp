@@ -136,8 +136,7 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     };
     // The scene's list of barrels spares walking the whole scene every frame. With none standing
     // (a level without barrels, or once they have gone off) the soldiers need not be placed.
-    const std::vector<Component*>& kept = scene.ComponentsOfType<Explorer>();
-    if (std::none_of(kept.begin(), kept.end(), standing)) return std::nullopt;
+    if (std::ranges::none_of(scene.ComponentsOfType<Explorer>(), standing)) return std::nullopt;
     // Where the living soldiers stand, taken once for all the barrels.
     std::vector<Vec3>& soldiers = soldiersScratch_;
     soldiers.clear();
@@ -156,7 +155,8 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
         if (const int n = near(*b); n > 1) barrels.push_back({b, n});
     };
     barrels.clear();
-    for (Component* c : kept) keepWorthy(static_cast<Explorer*>(c));
+    // Asked for again: a list asked for the first time (the soldiers') may move the kept lists.
+    for (Component* c : scene.ComponentsOfType<Explorer>()) keepWorthy(static_cast<Explorer*>(c));
     // The walk's order decides between barrels with as many soldiers around them, so it is taken
     // only when more than one barrel is worth the shot.
     if (barrels.size() > 1) {
