@@ -130,13 +130,6 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
 // worth the shot once two or more living soldiers stand within the blast radius of a visible barrel.
 std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
     Scene& scene = view.scene;
-    const auto standing = [](const Component* c) {
-        const auto* b = static_cast<const Explorer*>(c);
-        return !b->dead && b->isActiveAndEnabled();
-    };
-    // The scene's list of barrels spares walking the whole scene every frame. With none standing
-    // (a level without barrels, or once they have gone off) the soldiers need not be placed.
-    if (std::ranges::none_of(scene.ComponentsOfType<Explorer>(), standing)) return std::nullopt;
     // Where the living soldiers stand, taken once for all the barrels.
     std::vector<Vec3>& soldiers = soldiersScratch_;
     soldiers.clear();
@@ -149,29 +142,29 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindBarrel(const View& view) const {
             if ((p - at).Length() < Explorer::kBlastRadius) ++count;
         return count;
     };
-    std::vector<Worth>& barrels = barrelsScratch_;
-    const auto keepWorthy = [&](Explorer* b) {
-        if (!standing(b)) return;
-        if (const int n = near(*b); n > 1) barrels.push_back({b, n});
-    };
+    auto worth = [&](const Explorer& b) { return !b.dead && b.isActiveAndEnabled() && near(b) > 1; };
+    // The scene's list of barrels spares walking the whole scene every frame. That walk's order
+    // decides between barrels with as many soldiers around them, so it is taken only when more
+    // than one barrel is worth the shot.
+    std::vector<Explorer*>& barrels = barrelsScratch_;
     barrels.clear();
-    // Asked for again: a list asked for the first time (the soldiers') may move the kept lists.
-    for (Component* c : scene.ComponentsOfType<Explorer>()) keepWorthy(static_cast<Explorer*>(c));
-    // The walk's order decides between barrels with as many soldiers around them, so it is taken
-    // only when more than one barrel is worth the shot.
+    for (Component* c : scene.ComponentsOfType<Explorer>())
+        if (auto* b = static_cast<Explorer*>(c); worth(*b)) barrels.push_back(b);
     if (barrels.size() > 1) {
         std::vector<Explorer*> all;
         scene.FindObjectsOfType(all);
         barrels.clear();
-        for (Explorer* b : all) keepWorthy(b);
+        for (Explorer* b : all)
+            if (worth(*b)) barrels.push_back(b);
     }
     std::optional<Seen> best;
     int bestCount = 1;
-    for (const Worth& w : barrels) {
-        if (w.soldiers <= bestCount) continue;
-        if (auto s = Sighted(view, w.barrel->transform())) {
-            best = Seen{*s, &w.barrel->transform()};
-            bestCount = w.soldiers;
+    for (Explorer* b : barrels) {
+        const int count = near(*b);
+        if (count <= bestCount) continue;
+        if (auto s = Sighted(view, b->transform())) {
+            best = Seen{*s, &b->transform()};
+            bestCount = count;
         }
     }
     return best;

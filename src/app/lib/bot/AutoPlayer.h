@@ -141,11 +141,6 @@ private:
     double endTime_ = 0;
     long long tapFrame_ = -1000;
     int loads_ = 0;
-    // A standing barrel and the living soldiers within its blast.
-    struct Worth {
-        Explorer* barrel;
-        int soldiers;
-    };
     // A figure on the screen, ranked by its distance from the crosshair (squared pixels).
     struct Candidate {
         float dist;
@@ -155,7 +150,7 @@ private:
     // Storage kept between frames for the target and barrel searches' lists.
     mutable std::vector<Candidate> candidatesScratch_;
     mutable std::vector<Vec3> soldiersScratch_;
-    mutable std::vector<Worth> barrelsScratch_;
+    mutable std::vector<Explorer*> barrelsScratch_;
 };
 
 }  // namespace rl
