@@ -1,6 +1,5 @@
 #include "camera/AimAssist.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <btBulletCollisionCommon.h>
@@ -30,7 +29,9 @@ void AimAssist::Update(float dt) {
 // equal angles the collider registered first. The enemy layer's colliders in front of the eye are
 // ranked by that rule first, and only then checked against the detection sphere (the same
 // touching test a sphere overlap makes), best first, until one touches it: the dear test runs
-// for the winner and for the better-placed colliders out of range only.
+// for the winner and for the better-placed colliders out of range only. The best is picked by a
+// pass over the list rather than by sorting it, since the first pick nearly always touches; one
+// that does not is dropped and the pick made again over the rest.
 Ref<Transform> AimAssist::GetBestTarget() {
     PhysicsWorld* world = scene().FindSystem<PhysicsWorld>();
     Transform& eye = mainCamera->transform();
@@ -48,13 +49,20 @@ Ref<Transform> AimAssist::GetBestTarget() {
         // Straight behind (or no direction at all) never wins.
         if (v > -1) ranked_.push_back({v, c});
     }
-    std::sort(ranked_.begin(), ranked_.end(), [](const Ranked& a, const Ranked& b) {
+    const auto better = [](const Ranked& a, const Ranked& b) {
         if (a.value != b.value) return a.value > b.value;
         return a.collider->registration() < b.collider->registration();
-    });
-    for (const Ranked& r : ranked_)
-        if (CentreWellInside(*r.collider, origin, detectRange) || world->TouchesSphere(*r.collider, origin, detectRange))
-            return Ref<Transform>(&r.collider->transform());
+    };
+    while (!ranked_.empty()) {
+        auto best = ranked_.begin();
+        for (auto it = best + 1; it != ranked_.end(); ++it)
+            if (better(*it, *best)) best = it;
+        const Collider& c = *best->collider;
+        if (CentreWellInside(c, origin, detectRange) || world->TouchesSphere(c, origin, detectRange))
+            return Ref<Transform>(&c.transform());
+        *best = ranked_.back();
+        ranked_.pop_back();
+    }
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/time/FrameTime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 #include "shop/StoreKeys.h"
 #include "shop/SupplyManager.h"
@@ -146,13 +147,15 @@ bool GameManager::IsPointerOverUIObject() {
     // Over a button: some widget of a button's object takes taps, shows and holds the pointer.
     // Asked every frame, so it visits the buttons' objects rather than every widget of the scene.
     const Vec2 point = input->mousePosition();
-    const int w = scene().services().screenWidth, h = scene().services().screenHeight;
+    const Services& sv = scene().services();
+    const UiLayout layout(sv.screenWidth, sv.screenHeight, sv.safeAreaInset, sv.uiScale);
     for (Component* b : scene().ComponentsOfType<Button>()) {
         const GameObject& obj = b->gameObject();
         if (!obj.activeInHierarchy()) continue;
         for (const auto& c : obj.components()) {
             auto* wd = ComponentCast<Widget>(c.get());
-            if (wd && wd->raycastTarget && wd->isActiveAndEnabled() && wd->ScreenRect(w, h).Contains(point)) return true;
+            if (wd && wd->raycastTarget && wd->isActiveAndEnabled() && wd->ScreenRect(layout, sv.screenWidth).Contains(point))
+                return true;
         }
     }
     return false;

@@ -16,8 +16,11 @@ namespace {
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
+// The first shown arc in tree order, from the scene's kept list, as for the hit marker.
 void DamageDirection::Note(Scene& scene, Vec3 from) {
-    if (auto* d = scene.FindObjectOfType<DamageDirection>()) d->Hit(from);
+    const auto shown = [](Component* c) { return c->gameObject().activeInHierarchy(); };
+    if (auto* d = static_cast<DamageDirection*>(PickInTreeOrder(scene.ComponentsOfType<DamageDirection>(), shown)))
+        d->Hit(from);
 }
 
 void DamageDirection::Hit(Vec3 from) {

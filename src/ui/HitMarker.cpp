@@ -9,8 +9,12 @@
 
 namespace rl {
 
+// The first shown marker in tree order, from the scene's kept list: asked on every hit, where a
+// walk of the whole scene cost more than the mark itself.
 void HitMarker::Note(Scene& scene, bool killed) {
-    if (auto* marker = scene.FindObjectOfType<HitMarker>()) marker->Show(killed);
+    const auto shown = [](Component* c) { return c->gameObject().activeInHierarchy(); };
+    if (auto* marker = static_cast<HitMarker*>(PickInTreeOrder(scene.ComponentsOfType<HitMarker>(), shown)))
+        marker->Show(killed);
 }
 
 void HitMarker::Show(bool killed) {

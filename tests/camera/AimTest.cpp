@@ -154,6 +154,8 @@ TEST(AimAssist, TheAngleTestChoosesAsTheSphereOverlapDid) {
         {"equal angles: the first registered", {{"Near", 10, 5}, {"Far", 10, 30}, {"Other", -10, 20}}, "Near"},
         {"equal angles, the world's list no longer in registration order",
          {{"Gone", 0, 10, 0.5f, AssistFixture::kLayer, false, true}, {"First", 10, 5}, {"Second", 10, 30}}, "First"},
+        {"the best out of range, then equal angles: the first registered",
+         {{"Beyond", 0, 50.6f}, {"First", 10, 5}, {"Second", 10, 30}}, "First"},
         {"a shape reaching into range counts", {{"Edge", 1, 50.4f}, {"Wide", 5, 20}}, "Edge"},
         {"a shape just beyond range does not", {{"Beyond", 1, 50.6f}, {"Wide", 5, 20}}, "Wide"},
         {"a big shape centred beyond range", {{"Big", 0, 53, 4.0f}, {"Small", 30, 10}}, "Big"},

@@ -198,9 +198,20 @@ TEST(GameManager, ThePointerIsOverTheInterfaceOnlyOnAShownButton) {
         {"on a button that ignores taps", [&] { input.SetPointerPosition(middle); shown->raycastTarget = false; }, false},
         {"on a hidden button", [&] { shown->raycastTarget = true; shown->gameObject().SetActive(false); }, false},
         {"on the button shown again", [&] { shown->gameObject().SetActive(true); }, true},
+        // The layout follows the screen's safe area and scale: the button moves and shrinks.
+        {"on the button laid out inset and at half scale",
+         [&] {
+             scene.services().safeAreaInset = 0.1f;
+             scene.services().uiScale = 0.5f;
+             const Rect n = shown->ScreenRect(w, h);
+             input.SetPointerPosition({n.x + n.width / 2, n.y + n.height / 2});
+         },
+         true},
+        {"where the button stood before", [&] { input.SetPointerPosition({r.x + 1, r.y + 1}); }, false},
     };
     for (const Case& c : cases) {
         c.set();
         EXPECT_EQ(gm.IsPointerOverUIObject(), c.over) << c.what;
     }
+    ASSERT_FALSE(shown->ScreenRect(w, h).Contains({r.x + 1, r.y + 1})) << "the last case must lie off the laid-out button";
 }

@@ -39,6 +39,24 @@ TEST(UiSystem, HitsComeTopMostFirstInTreeOrderAndSkipHiddenAndDestroyed) {
     EXPECT_TRUE(ui.HitTest({5, 5}).empty());
 }
 
+// The hit test places widgets as the screen's safe area and scale lay them out.
+TEST(UiSystem, HitsFollowTheSafeAreaAndScale) {
+    Services services;
+    services.screenWidth = 1280;
+    services.screenHeight = 720;
+    services.safeAreaInset = 0.1f;  // 128 pixels at each end of the long side
+    services.uiScale = 0.5f;
+    Scene scene(services);
+    Widget* w = AddWidget(scene.CreateObject("Corner"));
+    w->anchor = {0, 0};
+    w->pivot = {0, 0};
+    w->size = {200, 100};  // 100 x 50 pixels from (128, 0)
+    auto& ui = scene.System<UiSystem>();
+    EXPECT_EQ(ui.HitTest({178, 25}), (std::vector<Widget*>{w}));
+    EXPECT_TRUE(ui.HitTest({50, 25}).empty());    // inside the rectangle were there no inset
+    EXPECT_TRUE(ui.HitTest({278, 25}).empty());   // inside it at full scale
+}
+
 // A button called `name` on an object of its own.
 Button* AddButton(Scene& scene, const char* name, GameObject* parent = nullptr) {
     GameObject* o = scene.CreateObject(name, parent);

@@ -157,3 +157,44 @@ TEST(HitMarker, ShowsAtTheCrosshairWhenAShotLandsAndNotWhenItMisses) {
         EXPECT_FLOAT_EQ(r.width, 20);
     }
 }
+
+// A hit is noted on the scene's first shown marker or arc in tree order, whatever order the
+// components were added in; hidden ones, and ones under a hidden parent, are passed over.
+template <class Mark, class Noted, class NoteFn>
+void CheckNotedOnFirstShown(Noted noted, NoteFn note) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> hidden;  // objects switched off
+        const char* expect;               // the object noted, "" for none
+    };
+    const Case cases[] = {
+        {"the first in tree order, though added last", {}, "First"},
+        {"a hidden one is passed over", {"First"}, "Child"},
+        {"under a hidden parent", {"First", "Parent"}, "Last"},
+        {"none shown", {"First", "Parent", "Last"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        // Tree order First, Parent/Child, Last; the components are added in the opposite order.
+        GameObject* first = scene.CreateObject("First");
+        GameObject* parent = scene.CreateObject("Parent");
+        GameObject* child = scene.CreateObject("Child", parent);
+        GameObject* last = scene.CreateObject("Last");
+        std::vector<std::pair<GameObject*, Mark*>> marks;
+        for (GameObject* o : {last, child, first}) marks.emplace_back(o, o->AddComponent<Mark>());
+        for (const char* name : c.hidden) scene.FindByName(name)->SetActive(false);
+        note(scene);
+        for (auto& [obj, mark] : marks) EXPECT_EQ(noted(*mark), obj->name == c.expect) << obj->name;
+    }
+}
+
+TEST(HitMarker, AHitShowsTheFirstShownMarkerInTreeOrder) {
+    CheckNotedOnFirstShown<HitMarker>([](const HitMarker& m) { return m.alpha() > 0; },
+                                      [](Scene& s) { HitMarker::Note(s, false); });
+}
+
+TEST(DamageDirection, AHitMarksTheFirstShownArcInTreeOrder) {
+    CheckNotedOnFirstShown<DamageDirection>([](const DamageDirection& d) { return !d.marks().empty(); },
+                                            [](Scene& s) { DamageDirection::Note(s, {1, 0, 0}); });
+}

@@ -5,17 +5,19 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/Widget.h"
 
 namespace rl {
 
 std::vector<Widget*>& UiSystem::HitTest(Vec2 point) {
     hits_.clear();
-    int w = scene_.services().screenWidth, h = scene_.services().screenHeight;
+    const Services& sv = scene_.services();
+    const UiLayout layout(sv.screenWidth, sv.screenHeight, sv.safeAreaInset, sv.uiScale);
     for (Component* c : scene_.ComponentsOfType<Widget>()) {
         auto* wd = static_cast<Widget*>(c);
         if (!wd->raycastTarget || !wd->isActiveAndEnabled()) continue;
-        if (wd->ScreenRect(w, h).Contains(point)) hits_.push_back(wd);
+        if (wd->ScreenRect(layout, sv.screenWidth).Contains(point)) hits_.push_back(wd);
     }
     // Only the few widgets under the point are put in tree order, top-most first.
     if (hits_.size() > 1) {

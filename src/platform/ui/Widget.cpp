@@ -19,7 +19,10 @@ UiLayout Widget::Layout(int screenWidth, int screenHeight) const {
 }
 
 Rect Widget::ScreenRect(int screenWidth, int screenHeight) const {
-    const UiLayout layout = Layout(screenWidth, screenHeight);
+    return ScreenRect(Layout(screenWidth, screenHeight), screenWidth);
+}
+
+Rect Widget::ScreenRect(const UiLayout& layout, int screenWidth) const {
     const Rect& safe = layout.safeArea();
     const float k = layout.scale();
     // The object's local position moves the rectangle, so a tweened move slides a widget.

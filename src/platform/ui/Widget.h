@@ -37,6 +37,8 @@ public:
 
     Rect ScreenRect(int screenWidth, int screenHeight) const;
     Rect ScreenRect() const;
+    // The same, on a layout already made for this screen: a pass over many widgets makes it once.
+    Rect ScreenRect(const UiLayout& layout, int screenWidth) const;
     // The layout of a screen of this size with the scene's safe-area setting.
     UiLayout Layout(int screenWidth, int screenHeight) const;
 

@@ -62,26 +62,26 @@ Vec3 AutoPlayer::AimPoint(Transform& t) {
 }
 
 // The first thing a ray from the eye to the figure's aim point strikes belongs to the figure.
-bool AutoPlayer::InClearView(Scene& scene, const Vec3& eye, Transform& t) {
-    const Vec3 p = AimPoint(t);
+bool AutoPlayer::InClearView(Scene& scene, const Vec3& eye, const Vec3& aim, Transform& t) {
     RaycastHit hit;
-    const Vec3 d = p - eye;
+    const Vec3 d = aim - eye;
     if (!Physics::Raycast(scene, eye, d, d.Length() + 1.0f, hit)) return false;
     return &hit.collider->gameObject().transform().root() == &t.root();
 }
 
-std::optional<Vec2> AutoPlayer::OnScreen(const View& view, Transform& t) {
+std::optional<AutoPlayer::Shown> AutoPlayer::OnScreen(const View& view, Transform& t) {
     if (!Alive(t.gameObject())) return std::nullopt;
-    auto screen = view.cam.WorldToScreenPoint(AimPoint(t), view.width, view.height);
+    const Vec3 aim = AimPoint(t);
+    auto screen = view.cam.WorldToScreenPoint(aim, view.width, view.height);
     if (!screen || screen->x < 0 || screen->y < 0 || screen->x > view.width || screen->y > view.height) return std::nullopt;
-    return screen;
+    return Shown{*screen, aim};
 }
 
 // A target counts when it is drawn on the screen and nothing stands between it and the eye.
 std::optional<Vec2> AutoPlayer::Sighted(const View& view, Transform& t) {
-    auto screen = OnScreen(view, t);
-    if (!screen || !InClearView(view.scene, view.eye, t)) return std::nullopt;
-    return screen;
+    auto shown = OnScreen(view, t);
+    if (!shown || !InClearView(view.scene, view.eye, shown->aim, t)) return std::nullopt;
+    return shown->screen;
 }
 
 std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
@@ -105,12 +105,8 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
     // What else shows on the screen: the nearest enemy figure to the crosshair. The figures on
     // the screen are ranked by that distance first and only then cast a ray each, nearest first,
     // until one is in clear view; equal distances go by the order of a walk of the scene.
-    struct Candidate {
-        float dist;
-        Vec2 screen;
-        Collider* c;
-    };
-    std::vector<Candidate> onScreen;
+    std::vector<Candidate>& onScreen = candidatesScratch_;
+    onScreen.clear();
     for (Component* comp : scene.ComponentsOfType<Collider>()) {
         auto* c = static_cast<Collider*>(comp);
         if (!c->IsAlive() || !c->gameObject().CompareTag("Enemy") || !c->isActiveAndEnabled()) continue;
@@ -118,7 +114,7 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
         if (&t == unsighted) continue;
         auto s = OnScreen(view, t);
         if (!s) continue;
-        float dx = s->x - centre.x, dy = s->y - centre.y;
+        float dx = s->screen.x - centre.x, dy = s->screen.y - centre.y;
         onScreen.push_back({dx * dx + dy * dy, *s, c});
     }
     std::sort(onScreen.begin(), onScreen.end(), [&](const Candidate& a, const Candidate& b) {
@@ -126,7 +122,7 @@ std::optional<AutoPlayer::Seen> AutoPlayer::FindTarget(Scene& scene) const {
         return TreeOrder(*a.c) < TreeOrder(*b.c);
     });
     for (const Candidate& k : onScreen)
-        if (InClearView(scene, view.eye, k.c->transform())) return Seen{k.screen, &k.c->transform().root()};
+        if (InClearView(scene, view.eye, k.shown.aim, k.c->transform())) return Seen{k.shown.screen, &k.c->transform().root()};
     return std::nullopt;
 }
 

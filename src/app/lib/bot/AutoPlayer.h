@@ -14,6 +14,7 @@
 namespace rl {
 
 class Camera;
+class Collider;
 class GameRunner;
 class Component;
 class Explorer;
@@ -82,9 +83,15 @@ private:
         Vec3 eye;
         int width, height;
     };
+    // The point of a figure or barrel aimed at, and where it shows on the screen.
+    struct Shown {
+        Vec2 screen;
+        Vec3 aim;
+    };
     std::optional<Seen> FindTarget(Scene& scene) const;
-    // Where a living figure or barrel shows on the screen, if it does.
-    static std::optional<Vec2> OnScreen(const View& view, Transform& t);
+    // Where a living figure or barrel shows on the screen, if it does (its aim point is worked
+    // out once for the projection and the ray).
+    static std::optional<Shown> OnScreen(const View& view, Transform& t);
     // The same, when also nothing hides it from the eye.
     static std::optional<Vec2> Sighted(const View& view, Transform& t);
     // A barrel on the screen with more living soldiers within its blast than one shot kills.
@@ -93,8 +100,8 @@ private:
     Vec2 AimDrag(Vec2 centre, double now);
     // Where a struck collider's object would be aimed at: the middle of its shape.
     static Vec3 AimPoint(Transform& t);
-    // Nothing stands between the eye and the figure's aim point.
-    static bool InClearView(Scene& scene, const Vec3& eye, Transform& t);
+    // Nothing stands between the eye and `aim`, the figure's aim point.
+    static bool InClearView(Scene& scene, const Vec3& eye, const Vec3& aim, Transform& t);
     void Press(Vec2 at);
     void Move(Vec2 delta);
     void Release();
@@ -134,7 +141,14 @@ private:
     double endTime_ = 0;
     long long tapFrame_ = -1000;
     int loads_ = 0;
-    // Storage kept between frames for the barrel search's lists.
+    // A figure on the screen, ranked by its distance from the crosshair (squared pixels).
+    struct Candidate {
+        float dist;
+        Shown shown;
+        Collider* c;
+    };
+    // Storage kept between frames for the target and barrel searches' lists.
+    mutable std::vector<Candidate> candidatesScratch_;
     mutable std::vector<Vec3> soldiersScratch_;
     mutable std::vector<Explorer*> barrelsScratch_;
 };
