@@ -20,6 +20,7 @@ GameRunner::GameRunner(RunOptions options)
     RegisterGameTypes(TypeRegistry::Get());
     trace_ = options_.tracePath.empty() ? std::make_unique<Trace>() : std::make_unique<Trace>(options_.tracePath);
     trace_->KeepLines(options_.keepTrace);
+    trace_->KeepOnly(options_.keepTraceEvents);
     // A played game's trace can be followed while it runs.
     if (!options_.headless) trace_->SetLineBuffered(true);
     if (options_.firstScene.empty()) {

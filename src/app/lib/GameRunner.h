@@ -27,6 +27,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> levelFile;
     std::string tracePath;                         // empty: no trace file
     bool keepTrace = false;                        // keep the trace in memory (tests)
+    std::vector<std::string> keepTraceEvents;      // with keepTrace, only these events' lines (empty: all)
     uint64_t seed = 1;
     float dt = 1.0f / 60.0f;
     int screenWidth = 1280, screenHeight = 720;

@@ -1,5 +1,6 @@
 #include "platform/log/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rl {
@@ -11,7 +12,8 @@ Trace::~Trace() {
 }
 
 void Trace::Emit(std::string_view event, const Fields& fields) {
-    if (!file_ && !keep_) return;
+    const bool keep = keep_ && (keepOnly_.empty() || std::find(keepOnly_.begin(), keepOnly_.end(), event) != keepOnly_.end());
+    if (!file_ && !keep) return;
     char head[96];
     double t = std::round(time_ * 10000.0) / 10000.0;
     std::snprintf(head, sizeof head, "{\"frame\":%lld,\"t\":%.4f,\"event\":", frame_, t);
@@ -26,7 +28,7 @@ void Trace::Emit(std::string_view event, const Fields& fields) {
         }
     buf_ += "}\n";
     if (file_) std::fwrite(buf_.data(), 1, buf_.size(), file_);
-    if (keep_) lines_ += buf_;
+    if (keep) lines_ += buf_;
 }
 
 }  // namespace rl

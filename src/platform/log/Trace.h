@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,9 @@ public:
     void Emit(std::string_view event, const Fields& fields = Fields::object());
     // Lines written so far (kept only when `keepLines` is on; tests read them).
     void KeepLines(bool on) { keep_ = on; }
+    // Keeps only the lines of these events (empty: every line). A run that writes no file then
+    // spells out only these: the bot's count of deaths and levels reads two kinds of line.
+    void KeepOnly(std::vector<std::string> events) { keepOnly_ = std::move(events); }
     const std::string& lines() const { return lines_; }
 
 private:
@@ -42,6 +46,7 @@ private:
     long long frame_ = 0;
     double time_ = 0;
     bool keep_ = false;
+    std::vector<std::string> keepOnly_;
     std::string lines_;
     std::string buf_;
 };

@@ -63,6 +63,8 @@ public:
 
     // The screen point the bot aims at and its distance from the crosshair, if it sees a target.
     std::optional<Vec2> TargetOnScreen() const { return target_; }
+    // The trace events the bot reads (its runner must keep their lines).
+    static inline const std::vector<std::string> kTraceEventsRead{"death", "load"};
     int level() const { return level_; }
     int kills() const { return kills_; }
     // Levels loaded so far in this run.

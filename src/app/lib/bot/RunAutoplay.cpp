@@ -25,7 +25,9 @@ void PrintResult(std::FILE* out, const AutoPlayer::LevelResult& r) {
 
 AutoplayRun::AutoplayRun(const AutoplayOptions& options, std::FILE* out)
     : options_(options), run_(options.run), out_(out) {
+    // The bot counts deaths and levels from the trace's lines; no other line is needed in memory.
     run_.keepTrace = true;
+    run_.keepTraceEvents = AutoPlayer::kTraceEventsRead;
     maxFrames_ = static_cast<long long>(options_.maxLevelSeconds / run_.dt);
 }
 
