@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 #include <iterator>
 
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/resources/LoadError.h"
+#include "platform/resources/Resources.h"
 
 #include "audio/BundledSounds.h"
 #include "support/TempDir.h"
@@ -107,6 +112,61 @@ TEST(SoundRecipe, ABadRecipeIsOneLineNamingTheFileAndField) {
             EXPECT_NE(line.find(c.field), std::string::npos) << line;
         }
     }
+}
+
+namespace {
+// Every value a recipe holds, exactly (floats in hex).
+std::string Dump(const SoundRecipe& r) {
+    std::string s;
+    auto put = [&s](double v) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%a ", v);
+        s += b;
+    };
+    auto env = [&](const SoundSynth::Envelope& e) { put(e.attack), put(e.decay), put(e.release); };
+    put(r.seconds), put(r.peak);
+    for (const SoundRecipe::Part& p : r.parts) {
+        s += "| " + std::to_string(static_cast<int>(p.kind)) + " ";
+        const auto& n = p.noise;
+        const auto& t = p.tone;
+        put(n.start), put(n.length), put(n.gain), env(n.env), put(n.lowStart), put(n.lowEnd), put(n.high);
+        put(t.start), put(t.length), put(t.gain), env(t.env), put(t.freq), put(t.freqEnd), put(static_cast<int>(t.wave));
+        put(t.vibratoHz), put(t.vibratoDepth), put(p.delay), put(p.feedback);
+    }
+    return s;
+}
+
+// The same document with its "seconds" key spelt with an escape, which only the full reading takes.
+std::string Escaped(std::string text) {
+    const size_t at = text.find("\"seconds\"");
+    return at == std::string::npos ? text : text.replace(at, 9, "\"\\u0073econds\"");
+}
+}  // namespace
+
+// The quick reading takes every bundled recipe and whatever else is written plainly, and reads
+// it exactly as the full reading does; what it declines the full reading still takes or reports.
+TEST(SoundRecipe, TheQuickReadingReadsAsTheFullOne) {
+    std::vector<std::string> texts;
+    for (const char* name : kGameSounds)
+        texts.push_back(Resources::ReadText(std::filesystem::path(RIDGELINE_SOURCE_RESOURCES) / (std::string(name) + ".json"), name));
+    texts.push_back(R"( {"parts":[{"tone":{"wave":2,"freq":1e3,"freqEnd":-0.0,"envelope":{}}},{"echo":{"feedback":0,"delay":25e-3}},
+                        {"noise":{"high":0,"lowStart":3,"lowEnd":18446744073709551615}}], "peak":1,"seconds":60} )");
+    texts.push_back(R"({"seconds": 0.5})");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        std::optional<SoundRecipe> quick = SoundRecipe::ParsePlain(text);
+        ASSERT_TRUE(quick.has_value());
+        const std::string slow = Escaped(text);
+        ASSERT_NE(slow, text);
+        EXPECT_FALSE(SoundRecipe::ParsePlain(slow).has_value());
+        EXPECT_EQ(Dump(*quick), Dump(SoundRecipe::Parse(slow, "resources/sounds/x.json")));
+    }
+    // Declined although valid (the full reading takes them), or declined as faulty (it reports them).
+    for (const char* text : {R"({"seconds": 1, "seconds": 2})", R"({"seconds": 1, "parts": [{"tone": {}, "noise": {}}]})",
+                             R"({"seconds": 1, "parts": [{"tone": {"wave": 1.0}}]})", R"({"seconds": 61})",
+                             R"({"seconds": 1, "parts": [{"tone": {"freq": 0}}]})", R"({"seconds": 1e39})",
+                             R"({"seconds": 1} x)", R"({"seconds": 1, "parts": [{"echo": {"delay": 0.1, "gain": 1}}]})"})
+        EXPECT_FALSE(SoundRecipe::ParsePlain(text).has_value()) << text;
 }
 
 TEST(ClipBank, ABadRecipeFileIsReportedAndLeftOutTheRestLoad) {

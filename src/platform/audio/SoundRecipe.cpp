@@ -1,8 +1,11 @@
 #include "platform/audio/SoundRecipe.h"
 
 #include <array>
+#include <cmath>
+#include <optional>
 
 #include "platform/resources/FieldCodec.h"
+#include "platform/resources/PlainJson.h"
 #include "platform/resources/Resources.h"
 
 namespace rl {
@@ -27,6 +30,31 @@ void CheckEvent(float start, float length, float gain, const SoundSynth::Envelop
     if (env.attack < 0 || env.decay < 0 || env.release < 0) ctx.Fail("envelope times must not be negative");
 }
 
+// The rules a part's values keep, once read.
+void CheckPart(const SoundRecipe::Part& part, LoadContext& ctx) {
+    switch (part.kind) {
+        case SoundRecipe::Part::Kind::Noise: {
+            const auto& n = part.noise;
+            CheckEvent(n.start, n.length, n.gain, n.env, ctx);
+            if (n.lowStart <= 0 || n.lowEnd <= 0 || n.high < 0) ctx.Fail("filter frequencies must be above 0 (high: 0 or above)");
+            break;
+        }
+        case SoundRecipe::Part::Kind::Tone: {
+            const auto& t = part.tone;
+            CheckEvent(t.start, t.length, t.gain, t.env, ctx);
+            if (t.freq <= 0 || t.freqEnd < 0) ctx.Fail("freq must be above 0 (freqEnd: 0 or above)");
+            break;
+        }
+        case SoundRecipe::Part::Kind::Echo:
+            if (part.delay <= 0) ctx.Fail("delay must be above 0");
+            if (part.feedback < 0 || part.feedback >= 1) ctx.Fail("feedback must be from 0 to below 1");
+            break;
+    }
+}
+
+bool SecondsValid(float seconds) { return seconds > 0 && seconds <= 60; }
+bool PeakValid(float peak) { return peak > 0 && peak <= 1; }
+
 SoundRecipe::Part DecodePart(const Json& j, LoadContext& ctx) {
     SoundRecipe::Part part;
     if (!j.is_object() || j.size() != 1) ctx.Fail("expected {\"noise\": {...}}, {\"tone\": {...}} or {\"echo\": {...}}");
@@ -36,15 +64,9 @@ SoundRecipe::Part DecodePart(const Json& j, LoadContext& ctx) {
     if (kind == "noise") {
         part.kind = SoundRecipe::Part::Kind::Noise;
         Codec<SoundSynth::Noise>::Decode(body, part.noise, ctx);
-        const auto& n = part.noise;
-        CheckEvent(n.start, n.length, n.gain, n.env, ctx);
-        if (n.lowStart <= 0 || n.lowEnd <= 0 || n.high < 0) ctx.Fail("filter frequencies must be above 0 (high: 0 or above)");
     } else if (kind == "tone") {
         part.kind = SoundRecipe::Part::Kind::Tone;
         Codec<SoundSynth::Tone>::Decode(body, part.tone, ctx);
-        const auto& t = part.tone;
-        CheckEvent(t.start, t.length, t.gain, t.env, ctx);
-        if (t.freq <= 0 || t.freqEnd < 0) ctx.Fail("freq must be above 0 (freqEnd: 0 or above)");
     } else if (kind == "echo") {
         part.kind = SoundRecipe::Part::Kind::Echo;
         if (!body.is_object()) ctx.Fail(std::string("expected an object, got ") + detail::KindOf(body));
@@ -54,17 +76,171 @@ SoundRecipe::Part DecodePart(const Json& j, LoadContext& ctx) {
             else if (it.key() == "feedback") part.feedback = detail::ReadFloat(*it, ctx);
             else ctx.Fail("unknown field");
         }
-        if (part.delay <= 0) ctx.Fail("delay must be above 0");
-        if (part.feedback < 0 || part.feedback >= 1) ctx.Fail("feedback must be from 0 to below 1");
     } else {
         ctx.Fail("unknown part (one of: noise, tone, echo)");
     }
+    CheckPart(part, ctx);
     return part;
+}
+
+// --- the quick reading: plain JSON text straight into a recipe ---
+
+using Cursor = PlainJson::Cursor;
+
+bool ReadPlain(Cursor& in, float& out) {
+    PlainJson::Number n;
+    if (!in.ReadNumber(n)) return false;
+    const double v = n.AsDouble();
+    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return false;  // as the decoder's number rule
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool ReadPlain(Cursor& in, SoundSynth::Wave& out) {
+    const auto& names = EnumNames<SoundSynth::Wave>::names;
+    if (in.Peek() == '"') {
+        std::string_view s;
+        if (!in.String(s)) return false;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (s == names[i]) {
+                out = static_cast<SoundSynth::Wave>(i);
+                return true;
+            }
+        return false;
+    }
+    PlainJson::Number n;
+    if (!in.ReadNumber(n) || n.kind == PlainJson::Number::Kind::Float) return false;
+    const bool inRange = n.kind == PlainJson::Number::Kind::Unsigned ? n.u < names.size() : n.i >= 0 && n.i < static_cast<int64_t>(names.size());
+    if (!inRange) return false;
+    out = static_cast<SoundSynth::Wave>(n.kind == PlainJson::Number::Kind::Unsigned ? n.u : static_cast<uint64_t>(n.i));
+    return true;
+}
+
+template <class R>
+bool ReadPlain(Cursor& in, R& rec);
+
+// Reads the value of the one field of record R that `key` names, as R describes its fields.
+template <class R>
+struct PlainFields {
+    Cursor& in;
+    std::string_view key;
+    R& rec;
+    int index = 0;
+    int matched = -1;
+    bool ok = false;
+    template <class F>
+    PlainFields& Field(const char* name, F R::*member) {
+        if (matched < 0 && key == name) {
+            matched = index;
+            ok = ReadPlain(in, rec.*member);
+        }
+        ++index;
+        return *this;
+    }
+};
+
+// `{"key": value, ...}`, each key once; `entry(key)` reads a value and says whether it is taken.
+template <class Entry>
+bool ReadPlainObject(Cursor& in, Entry entry) {
+    if (!in.Take('{')) return false;
+    in.SkipSpace();
+    if (in.Take('}')) return true;
+    for (;;) {
+        std::string_view key;
+        if (!in.String(key)) return false;
+        in.SkipSpace();
+        if (!in.Take(':')) return false;
+        in.SkipSpace();
+        if (!entry(key)) return false;
+        in.SkipSpace();
+        if (in.Take('}')) return true;
+        if (!in.Take(',')) return false;
+        in.SkipSpace();
+    }
+}
+
+template <class R>
+bool ReadPlain(Cursor& in, R& rec) {
+    uint32_t seen = 0;
+    return ReadPlainObject(in, [&](std::string_view key) {
+        PlainFields<R> f{in, key, rec};
+        R::Describe(f);
+        if (f.matched < 0 || !f.ok || (seen >> f.matched & 1u)) return false;
+        seen |= 1u << f.matched;
+        return true;
+    });
+}
+
+struct EchoFields {
+    float delay = 0, feedback = 0;
+    template <class Fields>
+    static void Describe(Fields& f) {
+        f.Field("delay", &EchoFields::delay).Field("feedback", &EchoFields::feedback);
+    }
+};
+
+bool ReadPlainPart(Cursor& in, SoundRecipe::Part& part) {
+    int keys = 0;
+    return ReadPlainObject(in, [&](std::string_view kind) {
+        if (++keys > 1) return false;
+        if (kind == "noise") {
+            part.kind = SoundRecipe::Part::Kind::Noise;
+            return ReadPlain(in, part.noise);
+        }
+        if (kind == "tone") {
+            part.kind = SoundRecipe::Part::Kind::Tone;
+            return ReadPlain(in, part.tone);
+        }
+        if (kind == "echo") {
+            part.kind = SoundRecipe::Part::Kind::Echo;
+            EchoFields echo;
+            if (!ReadPlain(in, echo)) return false;
+            part.delay = echo.delay;
+            part.feedback = echo.feedback;
+            return true;
+        }
+        return false;
+    }) && keys == 1;
 }
 
 }  // namespace
 
+std::optional<SoundRecipe> SoundRecipe::ParsePlain(std::string_view text) {
+    if (text.size() > Resources::kMaxFileBytes) return std::nullopt;
+    Cursor in(text);
+    SoundRecipe r;
+    int seen = 0;  // bits: seconds, peak, parts
+    in.SkipSpace();
+    const bool read = ReadPlainObject(in, [&](std::string_view key) {
+        const int bit = key == "seconds" ? 1 : key == "peak" ? 2 : key == "parts" ? 4 : 0;
+        if (bit == 0 || (seen & bit)) return false;
+        seen |= bit;
+        if (bit == 1) return ReadPlain(in, r.seconds);
+        if (bit == 2) return ReadPlain(in, r.peak);
+        if (!in.Take('[')) return false;
+        in.SkipSpace();
+        if (in.Take(']')) return true;
+        for (;;) {
+            if (!ReadPlainPart(in, r.parts.emplace_back())) return false;
+            in.SkipSpace();
+            if (in.Take(']')) return true;
+            if (!in.Take(',')) return false;
+            in.SkipSpace();
+        }
+    });
+    in.SkipSpace();
+    if (!read || !in.AtEnd() || !(seen & 1) || !SecondsValid(r.seconds) || ((seen & 2) && !PeakValid(r.peak))) return std::nullopt;
+    LoadContext ctx;
+    try {
+        for (const Part& p : r.parts) CheckPart(p, ctx);
+    } catch (const LoadError&) {
+        return std::nullopt;
+    }
+    return r;
+}
+
 SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& display) {
+    if (std::optional<SoundRecipe> plain = ParsePlain(text)) return std::move(*plain);
     Json j = Resources::ParseJson(text, display);
     LoadContext ctx;
     ctx.file = display;
@@ -76,10 +252,10 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& display
         if (it.key() == "seconds") {
             r.seconds = detail::ReadFloat(*it, ctx);
             sawSeconds = true;
-            if (r.seconds <= 0 || r.seconds > 60) ctx.Fail("must be above 0 and at most 60");
+            if (!SecondsValid(r.seconds)) ctx.Fail("must be above 0 and at most 60");
         } else if (it.key() == "peak") {
             r.peak = detail::ReadFloat(*it, ctx);
-            if (r.peak <= 0 || r.peak > 1) ctx.Fail("must be above 0 and at most 1");
+            if (!PeakValid(r.peak)) ctx.Fail("must be above 0 and at most 1");
         } else if (it.key() == "parts") {
             if (!it->is_array()) ctx.Fail(std::string("expected an array, got ") + detail::KindOf(*it));
             for (size_t i = 0; i < it->size(); ++i) {

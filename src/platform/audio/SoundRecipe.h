@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ public:
 
     // Parses and validates recipe text; throws LoadError naming `display` and the field at fault.
     static SoundRecipe Parse(std::string_view text, const std::string& display);
+    // The quick reading Parse takes first: plain JSON text as recipes are written (see PlainJson),
+    // straight into a recipe with the same fields and rules. Nullopt for anything else, valid or
+    // not, which Parse then reads or reports in full.
+    static std::optional<SoundRecipe> ParsePlain(std::string_view text);
     static SoundRecipe Load(const std::filesystem::path& file, const std::string& display);
 
     // Length of the rendered clip in seconds, known without synthesising it.
