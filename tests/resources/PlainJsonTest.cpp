@@ -65,6 +65,25 @@ TEST(PlainJson, ReadsPlainTextAsTheLibraryDoes) {
     }
 }
 
+// Numbers of every length and scale, as data files and hand edits write them.
+TEST(PlainJson, ReadsEveryNumberAsTheLibraryDoes) {
+    uint64_t state = 12345;
+    auto next = [&state] { return (state = state * 6364136223846793005ull + 1442695040888963407ull) >> 33; };
+    for (int i = 0; i < 4000; ++i) {
+        std::string t = next() % 2 ? "-" : "";
+        t += std::to_string(next() % 1000000);
+        if (next() % 3) t += "." + std::to_string(next() % 100000000 + (next() % 2 ? 100000000ull * (next() % 1000) : 0));
+        if (next() % 2) t += (next() % 2 ? "e" : "E") + std::string(next() % 2 ? "-" : "+") + std::to_string(next() % 330);
+        SCOPED_TRACE(t);
+        auto doc = PlainJson::Read(t, 64);
+        if (!doc) {  // declined: only where the library refuses it too (beyond a double's range)
+            EXPECT_THROW((void)Json::parse(t), Json::exception);
+            continue;
+        }
+        EXPECT_TRUE(Same(*doc, Json::parse(t)));
+    }
+}
+
 TEST(PlainJson, DeclinesWhatIsNotPlainAndTheFullParserStillDecides) {
     struct Case {
         const char* text;

@@ -67,6 +67,12 @@ bool PlainJson::Cursor::ReadNumber(Number& out) {
         out.kind = Number::Kind::Unsigned;
         return ec == std::errc() && ptr == q;
     }
+    out.kind = Number::Kind::Float;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    // The nearest double to the text, as the library's strtod gives it (both round correctly),
+    // without its copy and locale work. Beyond the range of a double, strtod decides below.
+    if (auto [ptr, ec] = std::from_chars(start, q, out.d); ec == std::errc() && ptr == q) return std::isfinite(out.d);
+#endif
     // strtod as the library calls it, on the text as written: only where the locale's decimal
     // point is '.', the library's own substitute then changing nothing.
     char buffer[64];
@@ -76,7 +82,6 @@ bool PlainJson::Cursor::ReadNumber(Number& out) {
     buffer[length] = '\0';
     char* stop = nullptr;
     out.d = std::strtod(buffer, &stop);
-    out.kind = Number::Kind::Float;
     // A value beyond the double range is the library's error to report.
     return stop == buffer + length && std::isfinite(out.d);
 }
