@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <iterator>
 
 #include "platform/anim/ClipLibrary.h"
+#include "platform/resources/LoadError.h"
+#include "platform/resources/Resources.h"
 
 #include "anim/SoldierRig.h"
 
@@ -110,4 +114,40 @@ TEST(ClipLibrary, PosesHaveTheShapesTheirNamesPromise) {
     Vec3 barrel = aim[P("gun")].rotation * Vec3{0, -1, 0};
     EXPECT_GT(barrel.z, 0.9f);
     EXPECT_NEAR(body.BoxCenter(aim, P("gun")).y, 1.5f, 0.15f);
+}
+
+// Clips written plainly are read straight into their records: the library is exactly the one the
+// full decoding makes of the same document (here with a key spelt with an escape, which only the
+// full decoding takes).
+TEST(ClipLibrary, TheQuickReadingReadsAsTheFullOne) {
+    const Skeleton& skeleton = test::SoldierRig()->skeleton;
+    const std::string text =
+        Resources::ReadText(std::filesystem::path(RIDGELINE_SOURCE_RESOURCES) / "clips/soldier.json", "clips/soldier");
+    std::string escaped = text;
+    escaped.replace(escaped.find("\"clips\""), 7, "\"\\u0063lips\"");
+    const ClipLibrary quick = ClipLibrary::Parse(text, "resources/clips/soldier.json", &skeleton);
+    const ClipLibrary full = ClipLibrary::Parse(escaped, "resources/clips/soldier.json", &skeleton);
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    ASSERT_EQ(quick.Names(), full.Names());
+    ASSERT_FALSE(quick.Names().empty());
+    for (const std::string& name : quick.Names()) {
+        SCOPED_TRACE(name);
+        const AnimationClip& q = quick.Get(name);
+        const AnimationClip& f = full.Get(name);
+        EXPECT_TRUE(same(q.duration(), f.duration()));
+        EXPECT_EQ(q.loop(), f.loop());
+        for (int part = 0; part < static_cast<int>(skeleton.parts().size()); ++part) {
+            const auto& a = q.Track(part);
+            const auto& b = f.Track(part);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k)
+                for (auto [x, y] : {std::pair{a[k].time, b[k].time}, {a[k].euler.x, b[k].euler.x}, {a[k].euler.y, b[k].euler.y},
+                                    {a[k].euler.z, b[k].euler.z}, {a[k].offset.x, b[k].offset.x}, {a[k].offset.y, b[k].offset.y},
+                                    {a[k].offset.z, b[k].offset.z}})
+                    EXPECT_TRUE(same(x, y));
+        }
+    }
+    // A clip the quick reading declines for a fault is reported by the full decoding, as before.
+    EXPECT_THROW(ClipLibrary::Parse(R"({"clips": [{"name": "a", "loop": 1}]})", "x", nullptr), LoadError);
+    EXPECT_THROW(ClipLibrary::Parse(R"({"clips": [{"name": "a", "tracks": [{"keys": [{"euler": [1, 2]}]}]}]})", "x", nullptr), LoadError);
 }

@@ -1,6 +1,7 @@
 #include "platform/anim/ClipLibrary.h"
 
 #include "platform/resources/FieldCodec.h"
+#include "platform/resources/PlainRecord.h"
 #include "platform/resources/Resources.h"
 
 namespace rl {
@@ -10,7 +11,8 @@ namespace {
 struct KeyData {
     float time = 0;
     Vec3 euler, offset;
-    static void Describe(RecordFields<KeyData>& f) {
+    template <class Fields>
+    static void Describe(Fields& f) {
         f.Field("time", &KeyData::time).Field("euler", &KeyData::euler).Field("offset", &KeyData::offset);
     }
 };
@@ -18,7 +20,8 @@ struct KeyData {
 struct TrackData {
     std::string part;
     std::vector<KeyData> keys;
-    static void Describe(RecordFields<TrackData>& f) { f.Field("part", &TrackData::part).Field("keys", &TrackData::keys); }
+    template <class Fields>
+    static void Describe(Fields& f) { f.Field("part", &TrackData::part).Field("keys", &TrackData::keys); }
 };
 
 struct ClipData {
@@ -26,7 +29,8 @@ struct ClipData {
     float duration = 1;
     bool loop = true;
     std::vector<TrackData> tracks;
-    static void Describe(RecordFields<ClipData>& f) {
+    template <class Fields>
+    static void Describe(Fields& f) {
         f.Field("name", &ClipData::name).Field("note", &ClipData::note).Field("duration", &ClipData::duration);
         f.Field("loop", &ClipData::loop).Field("tracks", &ClipData::tracks);
     }
@@ -34,17 +38,24 @@ struct ClipData {
 
 struct ClipFile {
     std::vector<ClipData> clips;
-    static void Describe(RecordFields<ClipFile>& f) { f.Field("clips", &ClipFile::clips); }
+    template <class Fields>
+    static void Describe(Fields& f) { f.Field("clips", &ClipFile::clips); }
 };
 
 }  // namespace
 
 ClipLibrary ClipLibrary::Parse(std::string_view text, const std::string& display, const Skeleton* skeleton) {
-    Json j = Resources::ParseJson(text, display);
-    LoadContext ctx;
-    ctx.file = display;
+    // Clips as written are read straight into their records; anything else is decoded in full.
+    std::optional<ClipFile> quick = text.size() <= Resources::kMaxFileBytes ? plain::ReadDocument<ClipFile>(text) : std::nullopt;
     ClipFile file;
-    Codec<ClipFile>::Decode(j, file, ctx);
+    if (quick) {
+        file = std::move(*quick);
+    } else {
+        Json j = Resources::ParseJson(text, display);
+        LoadContext ctx;
+        ctx.file = display;
+        Codec<ClipFile>::Decode(j, file, ctx);
+    }
     ClipLibrary lib;
     for (size_t c = 0; c < file.clips.size(); ++c) {
         const ClipData& d = file.clips[c];

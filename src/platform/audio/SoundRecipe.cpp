@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/resources/FieldCodec.h"
-#include "platform/resources/PlainJson.h"
+#include "platform/resources/PlainRecord.h"
 #include "platform/resources/Resources.h"
 
 namespace rl {
@@ -85,91 +85,7 @@ SoundRecipe::Part DecodePart(const Json& j, LoadContext& ctx) {
 
 // --- the quick reading: plain JSON text straight into a recipe ---
 
-using Cursor = PlainJson::Cursor;
-
-bool ReadPlain(Cursor& in, float& out) {
-    PlainJson::Number n;
-    if (!in.ReadNumber(n)) return false;
-    const double v = n.AsDouble();
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return false;  // as the decoder's number rule
-    out = static_cast<float>(v);
-    return true;
-}
-
-bool ReadPlain(Cursor& in, SoundSynth::Wave& out) {
-    const auto& names = EnumNames<SoundSynth::Wave>::names;
-    if (in.Peek() == '"') {
-        std::string_view s;
-        if (!in.String(s)) return false;
-        for (size_t i = 0; i < names.size(); ++i)
-            if (s == names[i]) {
-                out = static_cast<SoundSynth::Wave>(i);
-                return true;
-            }
-        return false;
-    }
-    PlainJson::Number n;
-    if (!in.ReadNumber(n) || n.kind == PlainJson::Number::Kind::Float) return false;
-    const bool inRange = n.kind == PlainJson::Number::Kind::Unsigned ? n.u < names.size() : n.i >= 0 && n.i < static_cast<int64_t>(names.size());
-    if (!inRange) return false;
-    out = static_cast<SoundSynth::Wave>(n.kind == PlainJson::Number::Kind::Unsigned ? n.u : static_cast<uint64_t>(n.i));
-    return true;
-}
-
-template <class R>
-bool ReadPlain(Cursor& in, R& rec);
-
-// Reads the value of the one field of record R that `key` names, as R describes its fields.
-template <class R>
-struct PlainFields {
-    Cursor& in;
-    std::string_view key;
-    R& rec;
-    int index = 0;
-    int matched = -1;
-    bool ok = false;
-    template <class F>
-    PlainFields& Field(const char* name, F R::*member) {
-        if (matched < 0 && key == name) {
-            matched = index;
-            ok = ReadPlain(in, rec.*member);
-        }
-        ++index;
-        return *this;
-    }
-};
-
-// `{"key": value, ...}`, each key once; `entry(key)` reads a value and says whether it is taken.
-template <class Entry>
-bool ReadPlainObject(Cursor& in, Entry entry) {
-    if (!in.Take('{')) return false;
-    in.SkipSpace();
-    if (in.Take('}')) return true;
-    for (;;) {
-        std::string_view key;
-        if (!in.String(key)) return false;
-        in.SkipSpace();
-        if (!in.Take(':')) return false;
-        in.SkipSpace();
-        if (!entry(key)) return false;
-        in.SkipSpace();
-        if (in.Take('}')) return true;
-        if (!in.Take(',')) return false;
-        in.SkipSpace();
-    }
-}
-
-template <class R>
-bool ReadPlain(Cursor& in, R& rec) {
-    uint32_t seen = 0;
-    return ReadPlainObject(in, [&](std::string_view key) {
-        PlainFields<R> f{in, key, rec};
-        R::Describe(f);
-        if (f.matched < 0 || !f.ok || (seen >> f.matched & 1u)) return false;
-        seen |= 1u << f.matched;
-        return true;
-    });
-}
+using plain::Cursor;
 
 struct EchoFields {
     float delay = 0, feedback = 0;
@@ -181,20 +97,20 @@ struct EchoFields {
 
 bool ReadPlainPart(Cursor& in, SoundRecipe::Part& part) {
     int keys = 0;
-    return ReadPlainObject(in, [&](std::string_view kind) {
+    return plain::ReadObject(in, [&](std::string_view kind) {
         if (++keys > 1) return false;
         if (kind == "noise") {
             part.kind = SoundRecipe::Part::Kind::Noise;
-            return ReadPlain(in, part.noise);
+            return plain::Read(in, part.noise);
         }
         if (kind == "tone") {
             part.kind = SoundRecipe::Part::Kind::Tone;
-            return ReadPlain(in, part.tone);
+            return plain::Read(in, part.tone);
         }
         if (kind == "echo") {
             part.kind = SoundRecipe::Part::Kind::Echo;
             EchoFields echo;
-            if (!ReadPlain(in, echo)) return false;
+            if (!plain::Read(in, echo)) return false;
             part.delay = echo.delay;
             part.feedback = echo.feedback;
             return true;
@@ -211,22 +127,13 @@ std::optional<SoundRecipe> SoundRecipe::ParsePlain(std::string_view text) {
     SoundRecipe r;
     int seen = 0;  // bits: seconds, peak, parts
     in.SkipSpace();
-    const bool read = ReadPlainObject(in, [&](std::string_view key) {
+    const bool read = plain::ReadObject(in, [&](std::string_view key) {
         const int bit = key == "seconds" ? 1 : key == "peak" ? 2 : key == "parts" ? 4 : 0;
         if (bit == 0 || (seen & bit)) return false;
         seen |= bit;
-        if (bit == 1) return ReadPlain(in, r.seconds);
-        if (bit == 2) return ReadPlain(in, r.peak);
-        if (!in.Take('[')) return false;
-        in.SkipSpace();
-        if (in.Take(']')) return true;
-        for (;;) {
-            if (!ReadPlainPart(in, r.parts.emplace_back())) return false;
-            in.SkipSpace();
-            if (in.Take(']')) return true;
-            if (!in.Take(',')) return false;
-            in.SkipSpace();
-        }
+        if (bit == 1) return plain::Read(in, r.seconds);
+        if (bit == 2) return plain::Read(in, r.peak);
+        return plain::ReadArray(in, [&] { return ReadPlainPart(in, r.parts.emplace_back()); });
     });
     in.SkipSpace();
     if (!read || !in.AtEnd() || !(seen & 1) || !SecondsValid(r.seconds) || ((seen & 2) && !PeakValid(r.peak))) return std::nullopt;
@@ -240,7 +147,7 @@ std::optional<SoundRecipe> SoundRecipe::ParsePlain(std::string_view text) {
 }
 
 SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& display) {
-    if (std::optional<SoundRecipe> plain = ParsePlain(text)) return std::move(*plain);
+    if (std::optional<SoundRecipe> quick = ParsePlain(text)) return std::move(*quick);
     Json j = Resources::ParseJson(text, display);
     LoadContext ctx;
     ctx.file = display;

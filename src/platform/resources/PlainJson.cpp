@@ -123,12 +123,9 @@ private:
         if (depth > maxDepth_) return false;
         out = Json::object();
         auto& members = out.get_ref<Json::object_t&>();
-        return List('{', '}', [&] {
+        return in_.List('{', '}', [&] {
             std::string_view key;
-            if (!in_.String(key)) return false;
-            in_.SkipSpace();
-            if (!in_.Take(':')) return false;
-            in_.SkipSpace();
+            if (!in_.Key(key)) return false;
             auto [slot, added] = members.try_emplace(std::string(key), nullptr);
             return added && Value(slot->second, depth);
         });
@@ -138,25 +135,10 @@ private:
         if (depth > maxDepth_) return false;
         out = Json::array();
         auto& items = out.get_ref<Json::array_t&>();
-        return List('[', ']', [&] {
+        return in_.List('[', ']', [&] {
             items.emplace_back();
             return Value(items.back(), depth);
         });
-    }
-
-    // The comma-separated entries between the brackets `open` and `close`; `entry` reads one.
-    template <class Entry>
-    bool List(char open, char close, Entry entry) {
-        in_.Take(open);
-        in_.SkipSpace();
-        if (in_.Take(close)) return true;
-        for (;;) {
-            if (!entry()) return false;
-            in_.SkipSpace();
-            if (in_.Take(close)) return true;
-            if (!in_.Take(',')) return false;
-            in_.SkipSpace();
-        }
     }
 
     template <class V>

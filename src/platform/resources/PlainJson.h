@@ -51,8 +51,30 @@ public:
         bool String(std::string_view& out);
         // JSON's number grammar; a whole number beyond 64 bits (the library reads it as floating) declines.
         bool ReadNumber(Number& out);
+        // An object's key and the colon after it, with the space around.
+        bool Key(std::string_view& out) {
+            if (!String(out)) return false;
+            SkipSpace();
+            if (!Take(':')) return false;
+            SkipSpace();
+            return true;
+        }
         // One of the words true, false or null.
         bool Word(std::string_view word);
+        // The comma-separated entries between the brackets `open` and `close`; `entry` reads one.
+        template <class Entry>
+        bool List(char open, char close, Entry entry) {
+            if (!Take(open)) return false;
+            SkipSpace();
+            if (Take(close)) return true;
+            for (;;) {
+                if (!entry()) return false;
+                SkipSpace();
+                if (Take(close)) return true;
+                if (!Take(',')) return false;
+                SkipSpace();
+            }
+        }
 
     private:
         // Whether the locale's decimal point is '.': strtod then reads the text as the library does.
