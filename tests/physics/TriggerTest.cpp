@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,4 +237,42 @@ TEST(Trigger, PairsNoComponentWantsAreNotTestedAndAnyWantingSideKeepsThePair) {
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"listener<Zone@1", "zone<Listener@1", "zone<Wanted@1"}));
     EXPECT_EQ(scene.System<PhysicsWorld>().overlappingPairCount(), 2u);
+}
+
+// A pair's narrow-phase answer is reused while neither collider has been placed anew: only a
+// move, a turn or a new size of either side tests it again, and the answers stay right.
+TEST(Trigger, APairIsTestedAgainOnlyWhenEitherSideWasPlacedAnew) {
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, Vec3::One(), 0, true);
+    Recorder* zoneRec = AddRecorder(&zone->gameObject(), nullptr, "zone");
+    BoxCollider* mover = AddBox(scene, "Mover", {0.9f, 0, 0});
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    QueryLog log;
+    world.SetQueryLog(&log);
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+        size_t tests;  // narrow-phase tests of the frame's trigger pass
+        size_t pairs;  // overlapping pairs after it
+    };
+    const Frame frames[] = {
+        {"first look", [] {}, 1, 1},
+        {"nothing moved", [] {}, 0, 1},
+        {"the same place set again", [&] { mover->transform().SetPosition({0.9f, 0, 0}); }, 0, 1},
+        {"the mover moved", [&] { mover->transform().SetPosition({0.95f, 0, 0}); }, 1, 1},
+        {"the zone turned", [&] { zone->transform().SetRotation(Quat::Euler(0, 45, 0)); }, 1, 1},
+        {"still again", [] {}, 0, 1},
+        {"the mover shrank out of touch", [&] { mover->SetSize({0.1f, 1, 1}); }, 1, 0},
+        {"out of touch, still", [] {}, 0, 0},
+        {"grown back", [&] { mover->SetSize(Vec3::One()); }, 1, 1},
+    };
+    for (const Frame& f : frames) {
+        f.change();
+        log.Clear();
+        scene.Tick(kDt);
+        EXPECT_EQ(log.pairTests.size(), f.tests) << f.what;
+        EXPECT_EQ(world.overlappingPairCount(), f.pairs) << f.what;
+    }
+    EXPECT_EQ(zoneRec->enters, 2);
+    world.SetQueryLog(nullptr);
 }

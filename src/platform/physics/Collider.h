@@ -90,6 +90,7 @@ private:
     bool static_ = false;  // a static shape type
     // Beside the flags above: these are what every query reads of every moving collider.
     uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
+    uint64_t placedAt_ = 0;  // the world's serial of the last change of the Bullet object's place or shape
     Vec3 syncedCenter_;
     // The watched fields (this collider's own: colliders are not copied) and the sizes last built.
     const Vec3* center_ = nullptr;

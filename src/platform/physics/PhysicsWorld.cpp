@@ -145,7 +145,7 @@ void PhysicsWorld::Remove(Collider& c) {
 }
 
 bool PhysicsWorld::Sync(Collider& c) {
-    const Transform& t = c.transform();
+    const Transform& t = c.gameObject().transform();
     // Nothing on the object's chain has changed since the last check: only the collider's own
     // fields can have, and no world value needs computing. No transform at all has changed since
     // then when the clock still reads the same, which spares the walk up the chain (queries in a
@@ -174,9 +174,11 @@ bool PhysicsWorld::Sync(Collider& c) {
         if (c.inBullet_) world_->removeCollisionObject(c.object_.get());
         c.inBullet_ = false;
         c.shapeDirty_ = true;
+        c.placedAt_ = ++placementSerial_;
         return true;
     }
     c.object_->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(origin.x, origin.y, origin.z)));
+    c.placedAt_ = ++placementSerial_;  // the shape, when rebuilt below, is covered by the same number
 
     if (rebuild) {
         c.shapeDirty_ = false;
@@ -226,8 +228,8 @@ void PhysicsWorld::SyncAll() {
     added_ = 0;
 }
 
-void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::function<bool(const Collider&)>& accept,
-                               std::vector<Collider*>& out) {
+void PhysicsWorld::OverlappingWith(const btCollisionObject& probe, bool (*accept)(void*, const Collider&), void* fn,
+                                   std::vector<Collider*>& out) {
     btVector3 lo, hi;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
     // The kept list saves an allocation per search (one per trigger each frame); a search started
@@ -239,17 +241,30 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
     bullet_->broadphase.aabbTest(lo, hi, candidates);
     searching_ = true;
     const size_t first = out.size();
-    const Collider* self = log_ ? ColliderOf(&probe) : nullptr;
+    // A collider of this world as the probe (the trigger pass): its tests can be remembered.
+    Collider* self = ColliderOf(&probe);
+    if (self && (self->world_ != this || self->object_.get() != &probe)) self = nullptr;
     for (btCollisionObject* obj : found) {
         Collider* c = ColliderOf(obj);
-        if (!c || obj == &probe || !accept(*c)) continue;
-        if (self) log_->pairTests.emplace_back(self->id_, c->id_);
-        if (Touching(*world_, probe, *obj)) out.push_back(c);
+        if (!c || obj == &probe || !accept(fn, *c)) continue;
+        if (self ? TouchingColliders(*self, *c) : Touching(*world_, probe, *obj)) out.push_back(c);
     }
     if (&found == &candidates_) searching_ = false;
     std::sort(out.begin() + static_cast<long>(first), out.end(),
               [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
     out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
+}
+
+bool PhysicsWorld::TouchingColliders(Collider& a, Collider& b) {
+    auto [it, fresh] = tested_.try_emplace(PairKey{a.id_, b.id_});
+    Tested& t = it->second;
+    t.pass = triggerPass_;
+    if (!fresh && t.probeAt == a.placedAt_ && t.otherAt == b.placedAt_) return t.touching;
+    if (log_) log_->pairTests.emplace_back(a.id_, b.id_);
+    t.touching = Touching(*world_, *a.object_, *b.object_);
+    t.probeAt = a.placedAt_;
+    t.otherAt = b.placedAt_;
+    return t.touching;
 }
 
 bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float radius) {
@@ -262,6 +277,7 @@ bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float ra
 }
 
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
+    ++triggerPass_;
     std::vector<Collider*>& found = touching_;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
@@ -285,6 +301,8 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    // Answers this pass did not ask for are dropped: their pairs no longer meet, or a collider left.
+    std::erase_if(tested_, [this](const auto& entry) { return entry.second.pass != triggerPass_; });
 }
 
 void PhysicsWorld::EarlyStage(float) {

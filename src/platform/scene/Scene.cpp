@@ -34,6 +34,12 @@ private:
 };
 }  // namespace
 
+// Component::isActiveAndEnabled, inline for the frame passes, which ask it of every component
+// they visit on every frame.
+inline bool Scene::ActiveAndEnabled(const Component* c) {
+    return c->enabled_ && c->IsAlive() && c->owner_->activeInTree_ && c->owner_->IsAlive();
+}
+
 Scene::Scene(Services services, std::string name) : services_(services), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -250,7 +256,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kStarted); i < count; i = passes_.Next(i + 1, count, Component::kStarted)) {
             Component* c = components_[i];
             if (!c || c->started_) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kStarted);
                 continue;
             }
@@ -271,7 +277,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kIdleUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleUpdate)) {
             Component* c = components_[i];
             if (!c) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kIdleUpdate);
                 continue;
             }
@@ -296,7 +302,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kIdleLateUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleLateUpdate)) {
             Component* c = components_[i];
             if (!c) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kIdleLateUpdate);
                 continue;
             }
@@ -313,7 +319,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kIdleGUI); i < count; i = passes_.Next(i + 1, count, Component::kIdleGUI)) {
             Component* c = components_[i];
             if (!c) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kIdleGUI);
                 continue;
             }

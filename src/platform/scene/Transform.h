@@ -104,13 +104,15 @@ private:
     }
 
     static inline uint64_t clock_ = 0;
+    // The stamp and the owner (whose parent link a chain walk follows) first: a check of whether
+    // anything moved reads nothing else.
     uint64_t stamp_ = 0;
-    mutable uint64_t worldStamp_ = UINT64_MAX;  // LatestChange when world_ was made; MAX: never
-    mutable World world_;
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    mutable uint64_t worldStamp_ = UINT64_MAX;  // LatestChange when world_ was made; MAX: never
+    mutable World world_;
 };
 
 }  // namespace rl
