@@ -117,6 +117,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot_ = colliders_.size();
     c.static_ = c.IsStaticShape();
     colliders_.push_back(&c);
+    c.gameObject().transform().Watch(+1);
     if (!c.object_) {
         c.object_ = std::make_unique<btCollisionObject>();
         c.object_->setUserPointer(&c);
@@ -135,6 +136,7 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
     if (c.inBullet_) world_->removeCollisionObject(c.object_.get());
     c.inBullet_ = false;
+    c.gameObject().transform().Watch(-1);
     Collider* last = colliders_.back();
     colliders_[c.slot_] = last;
     last->slot_ = c.slot_;
@@ -153,6 +155,7 @@ bool PhysicsWorld::Sync(Collider& c) {
     const uint64_t now = Transform::Clock();
     const bool moved = c.syncedAt_ != now && t.LatestChange() > c.syncedAt_;
     c.syncedAt_ = now;
+    c.moved_ = false;
     if (!moved && !c.shapeDirty_ && !c.ShapeChanged()) return false;
     ++placements_;
     // Most colliders sit on root objects, whose world values are their local ones: read inline.
@@ -203,17 +206,39 @@ bool PhysicsWorld::Sync(Collider& c) {
     return true;
 }
 
+void PhysicsWorld::MarkMoved(const Transform& t) {
+    const GameObject& o = t.gameObject();
+    for (const auto& c : o.components())
+        if (auto* col = ComponentCast<Collider>(c.get())) col->moved_ = true;
+    for (const auto& ch : o.children())
+        if (ch->transform().watchers()) MarkMoved(ch->transform());
+}
+
+bool PhysicsWorld::TakeMoved() {
+    Transform::DrainMoved(MarkMoved);
+    const bool whole = Transform::LostMoves() == lostMoves_;
+    lostMoves_ = Transform::LostMoves();
+    return whole;
+}
+
 void PhysicsWorld::SyncForQuery() {
-    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too. A
-    // collider checked since the clock last moved can only have had its own fields changed: that
-    // check is made here, before the call (most queries follow another with nothing moved between).
+    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too. Moved
+    // colliders are known from the notes of moved transforms while those are whole; otherwise every
+    // collider whose clock reading is behind has its chain checked. A collider's own fields are
+    // compared here, before the call (most queries follow another with nothing moved between).
     const uint64_t now = Transform::Clock();
+    if (TakeMoved()) {
+        for (Collider* c : colliders_)
+            if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->moved_ || c->ShapeChanged()))) Sync(*c);
+        return;
+    }
     for (Collider* c : colliders_) {
         if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->syncedAt_ != now || c->ShapeChanged()))) Sync(*c);
     }
 }
 
 void PhysicsWorld::SyncAll() {
+    TakeMoved();
     for (Collider* c : colliders_) Sync(*c);
     // Bullet rebalances its tree only in its own collision pass, which this world never runs. The
     // tree is rebuilt whole when most of it is new (a level just loaded); otherwise a few leaves

@@ -120,6 +120,11 @@ private:
     void OverlappingWith(const btCollisionObject& probe, bool (*accept)(void*, const Collider&), void* fn,
                          std::vector<Collider*>& out);
     void FindTriggerPairs(std::vector<Pair>& out);
+    // Marks the colliders beneath every transform noted as moved (those of any world), and tells
+    // whether the notes are whole since this world last checked every collider.
+    bool TakeMoved();
+    // Marks the colliders on `t`'s object and below it, descending only where there are some.
+    static void MarkMoved(const Transform& t);
     // Whether collider `a` (the probe) touches `b`, from the last answer while neither has moved.
     bool TouchingColliders(Collider& a, Collider& b);
     void Deliver(const Ref<Collider>& a, const Ref<Collider>& b);
@@ -137,6 +142,7 @@ private:
     uint64_t nextId_ = 1;
     QueryLog* log_ = nullptr;
     uint64_t placements_ = 0;
+    uint64_t lostMoves_ = UINT64_MAX;  // Transform::LostMoves() at the last check of every collider
     uint64_t placementSerial_ = 0;  // numbers every change of a Bullet object's place or shape
     std::unordered_map<PairKey, Tested, PairKeyHash> tested_;
     uint64_t triggerPass_ = 0;

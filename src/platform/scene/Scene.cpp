@@ -137,6 +137,8 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
         if (it->get() == obj) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
+            if (const uint32_t w = obj->transform_.watchers_)
+                for (GameObject* o = obj->parent_; o; o = o->parent_) o->transform_.watchers_ -= w;
             obj->parent_ = nullptr;
             obj->transform_.Touch();  // its world placement is now its local one
             return owned;
