@@ -33,7 +33,7 @@ void ProjectileEnemy::Update(float dt) {
 }
 
 // Only the player's soldier stops a projectile; walls and enemies do not.
-bool ProjectileEnemy::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag("Player"); }
+bool ProjectileEnemy::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag(triggerTag()); }
 
 void ProjectileEnemy::OnTriggerEnter(Collider& other) {
     if (!WantsTriggerEnter(other)) return;

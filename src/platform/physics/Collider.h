@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -47,6 +48,7 @@ public:
     void OnDisable() override;
     // A shape acts on no entry; the components beside it may.
     bool WantsTriggerEnter(const Collider&) const override { return false; }
+    TriggerInterest triggerInterest() const override { return TriggerInterest::None; }
 
     // Fields shared by every collider type; each registration calls it.
     template <class C>
@@ -102,6 +104,13 @@ private:
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;
+    // What the components of this collider's object want of trigger entries, and its object's tag,
+    // as of the trigger pass numbered interestPass_ (nothing changes them during a pass).
+    mutable uint64_t interestPass_ = 0;
+    mutable TriggerInterest interest_ = TriggerInterest::AskEach;
+    mutable std::string_view interestTag_;
+    mutable size_t interestTagHash_ = 0;
+    mutable size_t ownTagHash_ = 0;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };

@@ -86,15 +86,6 @@ bool Touching(btCollisionWorld& world, const btCollisionObject& a, const btColli
     return contact.touching;
 }
 
-// Whether a component on `listener`'s object would act on an entry of `other`. Disabled
-// components count: a pair is tracked as soon as it could matter, so enabling one later
-// delivers no entry that was not delivered before.
-bool Wanted(const Collider& listener, const Collider& other) {
-    for (const auto& c : listener.gameObject().components())
-        if (c->WantsTriggerEnter(other)) return true;
-    return false;
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bullet_(std::make_unique<Bullet>()) {
@@ -301,6 +292,42 @@ bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float ra
     return Touching(*world_, probe, *c.object_);
 }
 
+void PhysicsWorld::TakeInterest(const Collider& c) const {
+    if (c.interestPass_ == triggerPass_) return;
+    c.interestPass_ = triggerPass_;
+    using Interest = Component::TriggerInterest;
+    Interest kind = Interest::None;
+    std::string_view tag;
+    for (const auto& comp : c.gameObject().components()) {
+        const Interest own = comp->triggerInterest();
+        if (own == Interest::None) continue;
+        if (own == Interest::AskEach || (kind == Interest::Tag && comp->triggerTag() != tag)) {
+            kind = Interest::AskEach;  // more than one tag: asked pair by pair
+            break;
+        }
+        kind = Interest::Tag;
+        tag = comp->triggerTag();
+    }
+    c.interest_ = kind;
+    c.interestTag_ = tag;
+    c.interestTagHash_ = std::hash<std::string_view>()(tag);
+    c.ownTagHash_ = std::hash<std::string_view>()(c.gameObject().tag);
+}
+
+bool PhysicsWorld::Wanted(const Collider& listener, const Collider& other) const {
+    TakeInterest(listener);
+    switch (listener.interest_) {
+        case Component::TriggerInterest::None: return false;
+        case Component::TriggerInterest::Tag:
+            TakeInterest(other);
+            return other.ownTagHash_ == listener.interestTagHash_ && other.gameObject().tag == listener.interestTag_;
+        case Component::TriggerInterest::AskEach: break;
+    }
+    for (const auto& c : listener.gameObject().components())
+        if (c->WantsTriggerEnter(other)) return true;
+    return false;
+}
+
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     ++triggerPass_;
     std::vector<Collider*>& found = touching_;
@@ -308,7 +335,7 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
         if (!t->isTrigger || !t->inBullet_) continue;
         if (log_) log_->triggerProbes.push_back(t->id_);
         found.clear();
-        Overlapping(*t->object_, [t](const Collider& o) {
+        Overlapping(*t->object_, [this, t](const Collider& o) {
             // Colliders of one object do not trigger each other (a guard's body and its sensing
             // sphere); a pair of triggers is tested once, from the older one.
             // Pairs nobody acts on are not tested at all (bullets passing soldiers and each other).

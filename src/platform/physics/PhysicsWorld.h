@@ -120,6 +120,12 @@ private:
     void OverlappingWith(const btCollisionObject& probe, bool (*accept)(void*, const Collider&), void* fn,
                          std::vector<Collider*>& out);
     void FindTriggerPairs(std::vector<Pair>& out);
+    // Whether a component on `listener`'s object would act on an entry of `other`. Disabled
+    // components count: a pair is tracked as soon as it could matter, so enabling one later
+    // delivers no entry that was not delivered before.
+    bool Wanted(const Collider& listener, const Collider& other) const;
+    // Reads, once per trigger pass, what `c`'s object wants of entries and its tag.
+    void TakeInterest(const Collider& c) const;
     // Marks the colliders beneath every transform noted as moved (those of any world), and tells
     // whether the notes are whole since this world last checked every collider.
     bool TakeMoved();
