@@ -199,10 +199,16 @@ bool PhysicsWorld::Sync(Collider& c) {
 
 void PhysicsWorld::MarkMoved(const Transform& t) {
     const GameObject& o = t.gameObject();
-    for (const auto& c : o.components())
-        if (auto* col = ComponentCast<Collider>(c.get())) col->moved_ = true;
+    uint32_t below = 0;
     for (const auto& ch : o.children())
-        if (ch->transform().watchers()) MarkMoved(ch->transform());
+        if (const uint32_t w = ch->transform().watchers()) {
+            below += w;
+            MarkMoved(ch->transform());
+        }
+    // The object's own components are looked through only when some of the count is its own.
+    if (t.watchers() > below)
+        for (const auto& c : o.components())
+            if (auto* col = ComponentCast<Collider>(c.get())) col->moved_ = true;
 }
 
 bool PhysicsWorld::TakeMoved() {

@@ -17,11 +17,12 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
-    // A freed transform must not stay on the list of moved ones.
+    // A freed transform leaves the list of moved ones. Nothing is lost with it: whatever was below
+    // it is freed too, and what was taken out from under it was noted when it left.
     ~Transform() {
         for (size_t i = 0; i < movedCount_; ++i)
             if (moved_[i] == this) {
-                ForgetMoved();
+                moved_[i] = moved_[--movedCount_];
                 break;
             }
     }
@@ -100,9 +101,8 @@ public:
     // A collision world watches the transforms its colliders sit on or below: it counts them in
     // (Watch(+1) on the collider's transform, Watch(-1) when it leaves), and every change of a
     // watched transform is noted in one short list shared by all scenes, so that a query need
-    // re-place only the colliders beneath what moved. When more changed than the list holds, or
-    // an object it names is freed, the list is dropped and the lost count goes up: watchers then
-    // check every collider.
+    // re-place only the colliders beneath what moved. When more changed than the list holds, it is
+    // dropped and the lost count goes up: watchers then check every collider.
     void Watch(int delta);
     uint32_t watchers() const { return watchers_; }
     static uint64_t LostMoves() { return lostMoves_; }
@@ -147,7 +147,7 @@ private:
     }
 
     static inline uint64_t clock_ = 0;
-    static constexpr size_t kMovedList = 16;
+    static constexpr size_t kMovedList = 64;
     static inline const Transform* moved_[kMovedList] = {};
     static inline size_t movedCount_ = 0;
     static inline uint64_t lostMoves_ = 0;
