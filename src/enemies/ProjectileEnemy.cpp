@@ -20,17 +20,20 @@ void ProjectileEnemy::Init(Vec3 initPos, Vec3 targetPos) {
 }
 
 void ProjectileEnemy::Update(float dt) {
-    Vec3 from = transform().position();
-    transform().SetPosition(MoveTowards(from, targetPos_, speed * dt));
-    if (AudioManager* audio = AudioManager::instance.Get()) audio->ProjectileMoved(*this, from, transform().position());
-    if (Distance(transform().position(), targetPos_) <= kArrival && !finishTarget_) {
+    Transform& t = transform();
+    const Vec3 from = t.position();
+    t.SetPosition(MoveTowards(from, targetPos_, speed * dt));
+    // Where the step ended, read once: hearing it moves nothing.
+    const Vec3 to = t.position();
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->ProjectileMoved(*this, from, to);
+    if (Distance(to, targetPos_) <= kArrival && !finishTarget_) {
         finishTarget_ = true;
         scene().DestroyImmediate(&gameObject());
     }
 }
 
 // Only the player's soldier stops a projectile; walls and enemies do not.
-bool ProjectileEnemy::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag("Player"); }
+bool ProjectileEnemy::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag(triggerTag()); }
 
 void ProjectileEnemy::OnTriggerEnter(Collider& other) {
     if (!WantsTriggerEnter(other)) return;

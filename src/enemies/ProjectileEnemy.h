@@ -29,6 +29,8 @@ public:
     void Update(float dt) override;
     void OnTriggerEnter(Collider& other) override;
     bool WantsTriggerEnter(const Collider& other) const override;
+    TriggerInterest triggerInterest() const override { return TriggerInterest::Tag; }
+    std::string_view triggerTag() const override { return "Player"; }
 
     bool isExplosive() const { return static_cast<bool>(explosionEffect); }
     const Vec3& initPos() const { return initPos_; }

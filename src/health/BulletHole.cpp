@@ -12,7 +12,7 @@
 namespace rl {
 
 // A soldier is found by the root of the collider that entered, a car by the collider's own object.
-bool BulletHole::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag("Enemy"); }
+bool BulletHole::WantsTriggerEnter(const Collider& other) const { return other.gameObject().CompareTag(triggerTag()); }
 
 void BulletHole::OnTriggerEnter(Collider& other) {
     if (!WantsTriggerEnter(other)) return;

@@ -15,6 +15,8 @@ public:
     void OnTriggerEnter(Collider& other) override;
     // Only enemies (soldiers, cars) are caught by the blast zone.
     bool WantsTriggerEnter(const Collider& other) const override;
+    TriggerInterest triggerInterest() const override { return TriggerInterest::Tag; }
+    std::string_view triggerTag() const override { return "Enemy"; }
     // An explosion around the zone that kills the soldiers within reach; cars are spared.
     void StartBoom();
 };

@@ -47,10 +47,11 @@ Material* EnemyHealth::mat() const { return matOwner_ ? mat_ : nullptr; }
 
 void EnemyHealth::Update(float) {
     // The bar faces along the camera's heading, shown or not.
-    if (!enemyHealthBar) return;
+    GameObject* barObject = enemyHealthBar.Get();
+    if (!barObject) return;
     Battle* battle = Battle::Find(scene());
     const float heading = battle ? battle->CameraHeading() : 0.0f;
-    Transform& bar = enemyHealthBar->transform();
+    Transform& bar = barObject->transform();
     // Turned again only when the heading or the bar's placement (the soldier's too) has changed:
     // otherwise it would be given the very rotation it has.
     if (heading == barHeading_ && bar.LatestChange() == barStamp_) return;

@@ -128,10 +128,12 @@ void AudioManager::Update(float dt) {
     if (!gm->levelData) return;
     for (const Ref<EnemyBase>& e : gm->levelData->enemyControlList) {
         auto* soldier = ComponentCast<EnemyController>(e.Get());
-        if (!soldier || !soldier->enemyAnimator) continue;
-        Animator* a = soldier->enemyAnimator->animator.Get();
+        EnemyAnimator* look = soldier ? soldier->enemyAnimator.Get() : nullptr;
+        Animator* a = look ? look->animator.Get() : nullptr;
+        // Only a walking soldier's feet are heard: the others' places are not needed.
+        if (!a || a->currentState() != walkState) continue;
         Vec3 at = soldier->transform().position();
-        if (a) PlaySteps(*a, at, enemyStepVolume * Falloff(Distance(at, home), enemyStepRange), dt);
+        PlaySteps(*a, at, enemyStepVolume * Falloff(Distance(at, home), enemyStepRange), dt);
     }
 }
 

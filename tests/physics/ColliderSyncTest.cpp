@@ -19,6 +19,7 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
     BoxCollider* held = Attach<BoxCollider>(scene.CreateObject("Held", arm), [](BoxCollider&) {});
     SphereCollider* ball = Attach<SphereCollider>(Place(scene, "Ball", {150, 0, 10}), [](SphereCollider&) {});
     CapsuleCollider* pill = Attach<CapsuleCollider>(Place(scene, "Pill", {160, 0, 10}), [](CapsuleCollider&) {});
+    GameObject* cart = scene.CreateObject("Cart");  // no collider of its own
     RaycastHit hit;
     Physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 1, hit);
 
@@ -45,6 +46,18 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
         {"a capsule's radius changed", [&] { pill->radius = 1; }, 1, {160, 0, 0}, 9},
         // Height 2 at radius 1 is a ball, which a ray at y = 1.2 passes over; at 5 it is a capsule.
         {"a capsule's height changed", [&] { pill->height = 5; }, 1, {160, 1.2f, 0}, 9, 0.01f},
+        // A collider taken into another chain moves with its new ancestors, not its old ones.
+        {"re-parented under a bare cart", [&] { crowd[13]->transform().SetParent(&cart->transform(), true); }, 1,
+         {39, 0, 0}, 9.5f},
+        {"the cart moved carries it", [&] { cart->transform().SetPosition({-10, 0, 0}); }, 1, {29, 0, 0}, 9.5f},
+        {"taken out again", [&] { crowd[13]->transform().SetParent(nullptr, true); }, 1, {29, 0, 0}, 9.5f},
+        {"the cart it left moved", [&] { cart->transform().SetPosition({-20, 0, 0}); }, 0, {29, 0, 0}, 9.5f},
+        {"more moved than are noted one by one",
+         [&] {
+             for (int i = 20; i < 40; ++i) crowd[i]->transform().SetPosition({static_cast<float>(3 * i), 0, 11});
+         },
+         20, {60, 0, 0}, 10.5f},
+        {"nothing again", [] {}, 0, {60, 0, 0}, 10.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +72,32 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
     scene.Tick(1.0f / 60);
     EXPECT_EQ(world.placements(), before);
     (void)hand;
+}
+
+// What moved in one scene is seen by that scene's queries, whichever scene asked first, and an
+// object freed after it moved is no trouble.
+TEST(ColliderSync, MovesAreSeenAcrossScenesAndPastFreedObjects) {
+    Scene a, b;
+    BoxCollider* inA = AddBox(a, "A", {0, 0, 10});
+    BoxCollider* inB = AddBox(b, "B", {0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(a, {0, 0, 0}, {0, 0, 1}, 100, hit));
+    ASSERT_TRUE(Physics::Raycast(b, {0, 0, 0}, {0, 0, 1}, 100, hit));
+
+    inB->transform().SetPosition({0, 0, 20});
+    ASSERT_TRUE(Physics::Raycast(a, {0, 0, 0}, {0, 0, 1}, 100, hit));  // a's query takes b's notes
+    EXPECT_EQ(hit.collider, inA);
+    ASSERT_TRUE(Physics::Raycast(b, {0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.collider, inB);
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+
+    inB->transform().SetPosition({0, 0, 40});
+    {
+        Scene gone;
+        AddBox(gone, "Gone", {0, 0, 0})->transform().SetPosition({1, 0, 0});
+    }  // freed while its move is noted
+    ASSERT_TRUE(Physics::Raycast(b, {0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
 }
 
 }  // namespace

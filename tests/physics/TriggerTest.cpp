@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,4 +237,105 @@ TEST(Trigger, PairsNoComponentWantsAreNotTestedAndAnyWantingSideKeepsThePair) {
     std::sort(log.begin(), log.end());
     EXPECT_EQ(log, (std::vector<std::string>{"listener<Zone@1", "zone<Listener@1", "zone<Wanted@1"}));
     EXPECT_EQ(scene.System<PhysicsWorld>().overlappingPairCount(), 2u);
+}
+
+// A pair's narrow-phase answer is reused while neither collider has been placed anew: only a
+// move, a turn or a new size of either side tests it again, and the answers stay right.
+TEST(Trigger, APairIsTestedAgainOnlyWhenEitherSideWasPlacedAnew) {
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, Vec3::One(), 0, true);
+    Recorder* zoneRec = AddRecorder(&zone->gameObject(), nullptr, "zone");
+    BoxCollider* mover = AddBox(scene, "Mover", {0.9f, 0, 0});
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    QueryLog log;
+    world.SetQueryLog(&log);
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+        size_t tests;  // narrow-phase tests of the frame's trigger pass
+        size_t pairs;  // overlapping pairs after it
+    };
+    const Frame frames[] = {
+        {"first look", [] {}, 1, 1},
+        {"nothing moved", [] {}, 0, 1},
+        {"the same place set again", [&] { mover->transform().SetPosition({0.9f, 0, 0}); }, 0, 1},
+        {"the mover moved", [&] { mover->transform().SetPosition({0.95f, 0, 0}); }, 1, 1},
+        {"the zone turned", [&] { zone->transform().SetRotation(Quat::Euler(0, 45, 0)); }, 1, 1},
+        {"still again", [] {}, 0, 1},
+        {"the mover shrank out of touch", [&] { mover->SetSize({0.1f, 1, 1}); }, 1, 0},
+        {"out of touch, still", [] {}, 0, 0},
+        {"grown back", [&] { mover->SetSize(Vec3::One()); }, 1, 1},
+    };
+    for (const Frame& f : frames) {
+        f.change();
+        log.Clear();
+        scene.Tick(kDt);
+        EXPECT_EQ(log.pairTests.size(), f.tests) << f.what;
+        EXPECT_EQ(world.overlappingPairCount(), f.pairs) << f.what;
+    }
+    EXPECT_EQ(zoneRec->enters, 2);
+    world.SetQueryLog(nullptr);
+}
+
+// Wants the colliders of objects tagged `tag` only, and says so once for all of them.
+struct TagListener : Component {
+    std::string tag;
+    bool WantsTriggerEnter(const Collider& other) const override { return other.gameObject().CompareTag(tag); }
+    TriggerInterest triggerInterest() const override { return TriggerInterest::Tag; }
+    std::string_view triggerTag() const override { return tag; }
+};
+
+// A zone and three boxes on it tagged Player, Enemy and Untagged: which pairs are tested and kept
+// follows from the tags the zone's components (or the boxes' own) ask for, read afresh each frame.
+TEST(Trigger, TagInterestsPickThePairsTheTagsAskFor) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> zoneWants;  // one TagListener per tag on the zone
+        bool zoneRecords;                    // a Recorder (wants everything) on the zone too
+        const char* enemyWants;              // a TagListener on the Enemy box, if set
+        size_t pairs;
+    };
+    const Case cases[] = {
+        {"one tag", {"Player"}, false, nullptr, 1},
+        {"two tags are asked pair by pair", {"Player", "Enemy"}, false, nullptr, 2},
+        {"a listener of everything beside", {"Player"}, true, nullptr, 3},
+        {"nothing on the zone, the box asks for it", {}, false, "Zone", 1},
+        {"a tag nobody has", {"Ghost"}, false, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+        zone->gameObject().tag = "Zone";
+        for (const std::string& tag : c.zoneWants) Attach<TagListener>(&zone->gameObject(), [&](TagListener& l) { l.tag = tag; });
+        if (c.zoneRecords) AddRecorder(&zone->gameObject(), nullptr, "zone");
+        AddBox(scene, "P", {1, 0, 0})->gameObject().tag = "Player";
+        BoxCollider* enemy = AddBox(scene, "E", {-1, 0, 0});
+        enemy->gameObject().tag = "Enemy";
+        if (c.enemyWants) Attach<TagListener>(&enemy->gameObject(), [&](TagListener& l) { l.tag = c.enemyWants; });
+        AddBox(scene, "U", {0, 0, 1});
+        QueryLog log;
+        PhysicsWorld& world = scene.System<PhysicsWorld>();
+        world.SetQueryLog(&log);
+        scene.Tick(kDt);
+        EXPECT_EQ(world.overlappingPairCount(), c.pairs);
+        EXPECT_EQ(log.pairTests.size(), c.pairs);  // pairs nobody wants are not tested
+        world.SetQueryLog(nullptr);
+    }
+}
+
+TEST(Trigger, ARetaggedObjectIsWantedFromTheNextFrame) {
+    Scene scene;
+    BoxCollider* zone = AddBox(scene, "Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    Attach<TagListener>(&zone->gameObject(), [](TagListener& l) { l.tag = "Player"; });
+    BoxCollider* box = AddBox(scene, "Box", {1, 0, 0});
+    PhysicsWorld& world = scene.System<PhysicsWorld>();
+    scene.Tick(kDt);
+    EXPECT_EQ(world.overlappingPairCount(), 0u);
+    box->gameObject().tag = "Player";
+    scene.Tick(kDt);
+    EXPECT_EQ(world.overlappingPairCount(), 1u);
+    box->gameObject().tag = "Untagged";
+    scene.Tick(kDt);
+    EXPECT_EQ(world.overlappingPairCount(), 0u);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
@@ -47,6 +48,7 @@ public:
     void OnDisable() override;
     // A shape acts on no entry; the components beside it may.
     bool WantsTriggerEnter(const Collider&) const override { return false; }
+    TriggerInterest triggerInterest() const override { return TriggerInterest::None; }
 
     // Fields shared by every collider type; each registration calls it.
     template <class C>
@@ -82,23 +84,33 @@ private:
     // Builds the shape and keeps the sizes it was built from.
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& worldScale);
 
+    // First what every query reads of every moving collider, on as few cache lines as can be:
+    // the flags, then the watched fields (this collider's own: colliders are not copied) with the
+    // centre last placed and the sizes last built.
+    bool shapeDirty_ = true;
+    bool static_ = false;    // a static shape type
+    bool moved_ = false;     // its transform or an ancestor's was noted as changed since its last sync
+    bool inBullet_ = false;  // has a shape and is in the collision world
+    int sizeCount_ = 0;
+    const Vec3* center_ = nullptr;
+    const float* sizes_[kMaxSizes] = {};
+    Vec3 syncedCenter_;
+    float builtSizes_[kMaxSizes] = {};
     PhysicsWorld* world_ = nullptr;
     uint64_t id_ = 0;   // registration number: orders query results, keys trigger pairs
     size_t slot_ = 0;   // index in the world's list
-    bool shapeDirty_ = true;
-    bool inBullet_ = false;  // has a shape and is in the collision world
-    bool static_ = false;  // a static shape type
-    // Beside the flags above: these are what every query reads of every moving collider.
     uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
-    Vec3 syncedCenter_;
-    // The watched fields (this collider's own: colliders are not copied) and the sizes last built.
-    const Vec3* center_ = nullptr;
-    const float* sizes_[kMaxSizes] = {};
-    float builtSizes_[kMaxSizes] = {};
-    int sizeCount_ = 0;
+    uint64_t placedAt_ = 0;  // the world's serial of the last change of the Bullet object's place or shape
     Vec3 syncedPosition_;
     Quat syncedRotation_;
     Vec3 syncedScale_;
+    // What the components of this collider's object want of trigger entries, and its object's tag,
+    // as of the trigger pass numbered interestPass_ (nothing changes them during a pass).
+    mutable uint64_t interestPass_ = 0;
+    mutable TriggerInterest interest_ = TriggerInterest::AskEach;
+    mutable std::string_view interestTag_;
+    mutable size_t interestTagHash_ = 0;
+    mutable size_t ownTagHash_ = 0;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;
 };

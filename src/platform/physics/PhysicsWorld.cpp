@@ -86,15 +86,6 @@ bool Touching(btCollisionWorld& world, const btCollisionObject& a, const btColli
     return contact.touching;
 }
 
-// Whether a component on `listener`'s object would act on an entry of `other`. Disabled
-// components count: a pair is tracked as soon as it could matter, so enabling one later
-// delivers no entry that was not delivered before.
-bool Wanted(const Collider& listener, const Collider& other) {
-    for (const auto& c : listener.gameObject().components())
-        if (c->WantsTriggerEnter(other)) return true;
-    return false;
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bullet_(std::make_unique<Bullet>()) {
@@ -117,6 +108,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot_ = colliders_.size();
     c.static_ = c.IsStaticShape();
     colliders_.push_back(&c);
+    c.gameObject().transform().Watch(+1);
     if (!c.object_) {
         c.object_ = std::make_unique<btCollisionObject>();
         c.object_->setUserPointer(&c);
@@ -135,6 +127,7 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
     if (c.inBullet_) world_->removeCollisionObject(c.object_.get());
     c.inBullet_ = false;
+    c.gameObject().transform().Watch(-1);
     Collider* last = colliders_.back();
     colliders_[c.slot_] = last;
     last->slot_ = c.slot_;
@@ -145,7 +138,7 @@ void PhysicsWorld::Remove(Collider& c) {
 }
 
 bool PhysicsWorld::Sync(Collider& c) {
-    const Transform& t = c.transform();
+    const Transform& t = c.gameObject().transform();
     // Nothing on the object's chain has changed since the last check: only the collider's own
     // fields can have, and no world value needs computing. No transform at all has changed since
     // then when the clock still reads the same, which spares the walk up the chain (queries in a
@@ -153,6 +146,7 @@ bool PhysicsWorld::Sync(Collider& c) {
     const uint64_t now = Transform::Clock();
     const bool moved = c.syncedAt_ != now && t.LatestChange() > c.syncedAt_;
     c.syncedAt_ = now;
+    c.moved_ = false;
     if (!moved && !c.shapeDirty_ && !c.ShapeChanged()) return false;
     ++placements_;
     // Most colliders sit on root objects, whose world values are their local ones: read inline.
@@ -174,9 +168,11 @@ bool PhysicsWorld::Sync(Collider& c) {
         if (c.inBullet_) world_->removeCollisionObject(c.object_.get());
         c.inBullet_ = false;
         c.shapeDirty_ = true;
+        c.placedAt_ = ++placementSerial_;
         return true;
     }
     c.object_->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(origin.x, origin.y, origin.z)));
+    c.placedAt_ = ++placementSerial_;  // the shape, when rebuilt below, is covered by the same number
 
     if (rebuild) {
         c.shapeDirty_ = false;
@@ -201,17 +197,45 @@ bool PhysicsWorld::Sync(Collider& c) {
     return true;
 }
 
+void PhysicsWorld::MarkMoved(const Transform& t) {
+    const GameObject& o = t.gameObject();
+    uint32_t below = 0;
+    for (const auto& ch : o.children())
+        if (const uint32_t w = ch->transform().watchers()) {
+            below += w;
+            MarkMoved(ch->transform());
+        }
+    // The object's own components are looked through only when some of the count is its own.
+    if (t.watchers() > below)
+        for (const auto& c : o.components())
+            if (auto* col = ComponentCast<Collider>(c.get())) col->moved_ = true;
+}
+
+bool PhysicsWorld::TakeMoved() {
+    Transform::DrainMoved(MarkMoved);
+    const bool whole = Transform::LostMoves() == lostMoves_;
+    lostMoves_ = Transform::LostMoves();
+    return whole;
+}
+
 void PhysicsWorld::SyncForQuery() {
-    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too. A
-    // collider checked since the clock last moved can only have had its own fields changed: that
-    // check is made here, before the call (most queries follow another with nothing moved between).
+    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too. Moved
+    // colliders are known from the notes of moved transforms while those are whole; otherwise every
+    // collider whose clock reading is behind has its chain checked. A collider's own fields are
+    // compared here, before the call (most queries follow another with nothing moved between).
     const uint64_t now = Transform::Clock();
+    if (TakeMoved()) {
+        for (Collider* c : colliders_)
+            if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->moved_ || c->ShapeChanged()))) Sync(*c);
+        return;
+    }
     for (Collider* c : colliders_) {
         if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->syncedAt_ != now || c->ShapeChanged()))) Sync(*c);
     }
 }
 
 void PhysicsWorld::SyncAll() {
+    TakeMoved();
     for (Collider* c : colliders_) Sync(*c);
     // Bullet rebalances its tree only in its own collision pass, which this world never runs. The
     // tree is rebuilt whole when most of it is new (a level just loaded); otherwise a few leaves
@@ -226,8 +250,8 @@ void PhysicsWorld::SyncAll() {
     added_ = 0;
 }
 
-void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::function<bool(const Collider&)>& accept,
-                               std::vector<Collider*>& out) {
+void PhysicsWorld::OverlappingWith(const btCollisionObject& probe, bool (*accept)(void*, const Collider&), void* fn,
+                                   std::vector<Collider*>& out) {
     btVector3 lo, hi;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
     // The kept list saves an allocation per search (one per trigger each frame); a search started
@@ -239,17 +263,30 @@ void PhysicsWorld::Overlapping(const btCollisionObject& probe, const std::functi
     bullet_->broadphase.aabbTest(lo, hi, candidates);
     searching_ = true;
     const size_t first = out.size();
-    const Collider* self = log_ ? ColliderOf(&probe) : nullptr;
+    // A collider of this world as the probe (the trigger pass): its tests can be remembered.
+    Collider* self = ColliderOf(&probe);
+    if (self && (self->world_ != this || self->object_.get() != &probe)) self = nullptr;
     for (btCollisionObject* obj : found) {
         Collider* c = ColliderOf(obj);
-        if (!c || obj == &probe || !accept(*c)) continue;
-        if (self) log_->pairTests.emplace_back(self->id_, c->id_);
-        if (Touching(*world_, probe, *obj)) out.push_back(c);
+        if (!c || obj == &probe || !accept(fn, *c)) continue;
+        if (self ? TouchingColliders(*self, *c) : Touching(*world_, probe, *obj)) out.push_back(c);
     }
     if (&found == &candidates_) searching_ = false;
     std::sort(out.begin() + static_cast<long>(first), out.end(),
               [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
     out.erase(std::unique(out.begin() + static_cast<long>(first), out.end()), out.end());
+}
+
+bool PhysicsWorld::TouchingColliders(Collider& a, Collider& b) {
+    auto [it, fresh] = tested_.try_emplace(PairKey{a.id_, b.id_});
+    Tested& t = it->second;
+    t.pass = triggerPass_;
+    if (!fresh && t.probeAt == a.placedAt_ && t.otherAt == b.placedAt_) return t.touching;
+    if (log_) log_->pairTests.emplace_back(a.id_, b.id_);
+    t.touching = Touching(*world_, *a.object_, *b.object_);
+    t.probeAt = a.placedAt_;
+    t.otherAt = b.placedAt_;
+    return t.touching;
 }
 
 bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float radius) {
@@ -261,13 +298,50 @@ bool PhysicsWorld::TouchesSphere(const Collider& c, const Vec3& center, float ra
     return Touching(*world_, probe, *c.object_);
 }
 
+void PhysicsWorld::TakeInterest(const Collider& c) const {
+    if (c.interestPass_ == triggerPass_) return;
+    c.interestPass_ = triggerPass_;
+    using Interest = Component::TriggerInterest;
+    Interest kind = Interest::None;
+    std::string_view tag;
+    for (const auto& comp : c.gameObject().components()) {
+        const Interest own = comp->triggerInterest();
+        if (own == Interest::None) continue;
+        if (own == Interest::AskEach || (kind == Interest::Tag && comp->triggerTag() != tag)) {
+            kind = Interest::AskEach;  // more than one tag: asked pair by pair
+            break;
+        }
+        kind = Interest::Tag;
+        tag = comp->triggerTag();
+    }
+    c.interest_ = kind;
+    c.interestTag_ = tag;
+    c.interestTagHash_ = std::hash<std::string_view>()(tag);
+    c.ownTagHash_ = std::hash<std::string_view>()(c.gameObject().tag);
+}
+
+bool PhysicsWorld::Wanted(const Collider& listener, const Collider& other) const {
+    TakeInterest(listener);
+    switch (listener.interest_) {
+        case Component::TriggerInterest::None: return false;
+        case Component::TriggerInterest::Tag:
+            TakeInterest(other);
+            return other.ownTagHash_ == listener.interestTagHash_ && other.gameObject().tag == listener.interestTag_;
+        case Component::TriggerInterest::AskEach: break;
+    }
+    for (const auto& c : listener.gameObject().components())
+        if (c->WantsTriggerEnter(other)) return true;
+    return false;
+}
+
 void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
+    ++triggerPass_;
     std::vector<Collider*>& found = touching_;
     for (Collider* t : colliders_) {
         if (!t->isTrigger || !t->inBullet_) continue;
         if (log_) log_->triggerProbes.push_back(t->id_);
         found.clear();
-        Overlapping(*t->object_, [t](const Collider& o) {
+        Overlapping(*t->object_, [this, t](const Collider& o) {
             // Colliders of one object do not trigger each other (a guard's body and its sensing
             // sphere); a pair of triggers is tested once, from the older one.
             // Pairs nobody acts on are not tested at all (bullets passing soldiers and each other).
@@ -285,6 +359,8 @@ void PhysicsWorld::FindTriggerPairs(std::vector<Pair>& out) {
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    // Answers this pass did not ask for are dropped: their pairs no longer meet, or a collider left.
+    std::erase_if(tested_, [this](const auto& entry) { return entry.second.pass != triggerPass_; });
 }
 
 void PhysicsWorld::EarlyStage(float) {

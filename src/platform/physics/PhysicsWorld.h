@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -61,8 +62,12 @@ public:
 
     // Every collider touching `probe` (a shape placed in the world, whether or not it belongs to it) that
     // `accept` lets through, each once, in registration order. Touching surfaces count.
-    void Overlapping(const btCollisionObject& probe, const std::function<bool(const Collider&)>& accept,
-                     std::vector<Collider*>& out);
+    template <class Accept>
+    void Overlapping(const btCollisionObject& probe, Accept&& accept, std::vector<Collider*>& out) {
+        using Fn = std::remove_reference_t<Accept>;
+        OverlappingWith(probe, [](void* fn, const Collider& c) -> bool { return (*static_cast<Fn*>(fn))(c); },
+                        const_cast<void*>(static_cast<const void*>(&accept)), out);
+    }
 
     // Whether `c` (a collider of this world) touches the sphere, as Overlapping would find it.
     bool TouchesSphere(const Collider& c, const Vec3& center, float radius);
@@ -92,11 +97,42 @@ private:
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
     struct Bullet;
+    // The answer of the last narrow-phase test of a (probe, candidate) pair of colliders and the
+    // placements it was made for: while neither has been placed anew, the answer stands.
+    struct PairKey {
+        uint64_t probe = 0, other = 0;
+        bool operator==(const PairKey& o) const { return probe == o.probe && other == o.other; }
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.probe * 0x9E3779B97F4A7C15ull ^ k.other); }
+    };
+    struct Tested {
+        uint64_t probeAt = 0, otherAt = 0;  // both colliders' placedAt_ when tested
+        uint64_t pass = 0;                  // the trigger pass that last asked
+        bool touching = false;
+    };
 
     void Add(Collider& c);
     void Remove(Collider& c);
     bool Sync(Collider& c);
+    // Overlapping with its filter called through a plain function pointer: the trigger pass
+    // filters every broadphase candidate of every trigger.
+    void OverlappingWith(const btCollisionObject& probe, bool (*accept)(void*, const Collider&), void* fn,
+                         std::vector<Collider*>& out);
     void FindTriggerPairs(std::vector<Pair>& out);
+    // Whether a component on `listener`'s object would act on an entry of `other`. Disabled
+    // components count: a pair is tracked as soon as it could matter, so enabling one later
+    // delivers no entry that was not delivered before.
+    bool Wanted(const Collider& listener, const Collider& other) const;
+    // Reads, once per trigger pass, what `c`'s object wants of entries and its tag.
+    void TakeInterest(const Collider& c) const;
+    // Marks the colliders beneath every transform noted as moved (those of any world), and tells
+    // whether the notes are whole since this world last checked every collider.
+    bool TakeMoved();
+    // Marks the colliders on `t`'s object and below it, descending only where there are some.
+    static void MarkMoved(const Transform& t);
+    // Whether collider `a` (the probe) touches `b`, from the last answer while neither has moved.
+    bool TouchingColliders(Collider& a, Collider& b);
     void Deliver(const Ref<Collider>& a, const Ref<Collider>& b);
 
     Scene& scene_;
@@ -112,6 +148,10 @@ private:
     uint64_t nextId_ = 1;
     QueryLog* log_ = nullptr;
     uint64_t placements_ = 0;
+    uint64_t lostMoves_ = UINT64_MAX;  // Transform::LostMoves() at the last check of every collider
+    uint64_t placementSerial_ = 0;  // numbers every change of a Bullet object's place or shape
+    std::unordered_map<PairKey, Tested, PairKeyHash> tested_;
+    uint64_t triggerPass_ = 0;
     int added_ = 0;  // colliders put into the broadphase since the last frame's sync
 };
 

@@ -50,6 +50,12 @@ public:
     // otherwise). The trigger pass tests no pair that no component of either object wants, so a
     // component that ignores most entries (a bullet waiting for the player) saves their tests here.
     virtual bool WantsTriggerEnter(const Collider& /*other*/) const { return true; }
+    // What WantsTriggerEnter answers, said once for every other collider, so that the trigger pass
+    // need not ask it pair by pair: AskEach (ask per pair, the default), None (never), or Tag
+    // (exactly the colliders on objects tagged triggerTag()). It must agree with WantsTriggerEnter.
+    enum class TriggerInterest : uint8_t { AskEach, None, Tag };
+    virtual TriggerInterest triggerInterest() const { return TriggerInterest::AskEach; }
+    virtual std::string_view triggerTag() const { return {}; }
     virtual void OnGUI();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}

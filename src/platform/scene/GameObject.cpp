@@ -4,7 +4,7 @@
 
 namespace rl {
 
-GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(scene), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string n) : scene_(scene), transform_(*this), name(std::move(n)) {}
 
 GameObject::~GameObject() = default;
 

@@ -22,8 +22,6 @@ public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
-    std::string name;
-    std::string tag = "Untagged";
     int layer = 0;  // 0 to 31
 
     Scene& scene() const { return scene_; }
@@ -87,16 +85,25 @@ private:
     friend class Scene;
     friend class Transform;
 
-    Scene& scene_;
-    Transform transform_;
     // Re-derives activeInTree_ after a change of the own flag or of the parent, and passes a
     // change on to the children.
     void RefreshActive();
 
+    // What every frame pass and collision sync reads of every object (liveness, the active flags,
+    // the parent and the transform's change stamp) comes first, so that it shares the object's
+    // first cache line with the liveness token; names and lists follow.
+    GameObject* parent_ = nullptr;
     bool activeSelf_ = true;
     bool activeInTree_ = true;  // this object and every ancestor active; kept by RefreshActive
     bool destroyQueued_ = false;
-    GameObject* parent_ = nullptr;
+    Scene& scene_;
+    Transform transform_;
+
+public:
+    std::string name;
+    std::string tag = "Untagged";
+
+private:
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -34,6 +34,12 @@ private:
 };
 }  // namespace
 
+// Component::isActiveAndEnabled, inline for the frame passes, which ask it of every component
+// they visit on every frame.
+inline bool Scene::ActiveAndEnabled(const Component* c) {
+    return c->enabled_ && c->IsAlive() && c->owner_->activeInTree_ && c->owner_->IsAlive();
+}
+
 Scene::Scene(Services services, std::string name) : services_(services), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -131,6 +137,8 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
         if (it->get() == obj) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
+            if (const uint32_t w = obj->transform_.watchers_)
+                for (GameObject* o = obj->parent_; o; o = o->parent_) o->transform_.watchers_ -= w;
             obj->parent_ = nullptr;
             obj->transform_.Touch();  // its world placement is now its local one
             return owned;
@@ -250,7 +258,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kStarted); i < count; i = passes_.Next(i + 1, count, Component::kStarted)) {
             Component* c = components_[i];
             if (!c || c->started_) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kStarted);
                 continue;
             }
@@ -271,7 +279,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kIdleUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleUpdate)) {
             Component* c = components_[i];
             if (!c) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kIdleUpdate);
                 continue;
             }
@@ -296,7 +304,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kIdleLateUpdate); i < count; i = passes_.Next(i + 1, count, Component::kIdleLateUpdate)) {
             Component* c = components_[i];
             if (!c) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kIdleLateUpdate);
                 continue;
             }
@@ -313,7 +321,7 @@ void Scene::Tick(float dt, const std::function<void()>& inputPoll) {
         for (size_t i = passes_.Next(0, count, Component::kIdleGUI); i < count; i = passes_.Next(i + 1, count, Component::kIdleGUI)) {
             Component* c = components_[i];
             if (!c) continue;
-            if (!c->isActiveAndEnabled()) {
+            if (!ActiveAndEnabled(c)) {
                 passes_.Park(i, Component::kIdleGUI);
                 continue;
             }

@@ -195,6 +195,7 @@ private:
     friend class Transform;
 
     void Register(Component* c);
+    static bool ActiveAndEnabled(const Component* c);
     const std::vector<Component*>& TypeList(bool (*is)(const Component*));
     void DestroyNow(GameObject* obj);
     void DestroyTree(GameObject* obj);

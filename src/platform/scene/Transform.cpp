@@ -82,6 +82,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Scene& scene = owner_.scene();
     std::unique_ptr<GameObject> self = scene.Detach(&owner_);
     owner_.parent_ = np;
+    // The new ancestors carry this subtree's watched colliders from now on.
+    if (watchers_)
+        for (GameObject* o = np; o; o = o->parent_) o->transform_.watchers_ += watchers_;
     Touch();
     owner_.RefreshActive();
     if (np)
@@ -99,6 +102,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
     bool nowActive = owner_.activeInHierarchy();
     if (wasActive != nowActive) scene.SetActiveChanged(owner_, nowActive);
+}
+
+void Transform::Watch(int delta) {
+    for (GameObject* o = &owner_; o; o = o->parent_) o->transform_.watchers_ += static_cast<uint32_t>(delta);
 }
 
 uint64_t Transform::LatestChange() const {

@@ -17,6 +17,17 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    // A freed transform leaves the list of moved ones. Nothing is lost with it: whatever was below
+    // it is freed too, and what was taken out from under it was noted when it left.
+    ~Transform() {
+        for (size_t i = 0; i < movedCount_; ++i)
+            if (moved_[i] == this) {
+                moved_[i] = moved_[--movedCount_];
+                break;
+            }
+    }
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
     std::weak_ptr<char> AliveToken() const;
@@ -86,9 +97,41 @@ public:
     // The latest stamp on this transform or any of its ancestors.
     uint64_t LatestChange() const;
 
+    // --- watched transforms ---
+    // A collision world watches the transforms its colliders sit on or below: it counts them in
+    // (Watch(+1) on the collider's transform, Watch(-1) when it leaves), and every change of a
+    // watched transform is noted in one short list shared by all scenes, so that a query need
+    // re-place only the colliders beneath what moved. When more changed than the list holds, it is
+    // dropped and the lost count goes up: watchers then check every collider.
+    void Watch(int delta);
+    uint32_t watchers() const { return watchers_; }
+    static uint64_t LostMoves() { return lostMoves_; }
+    // Hands every noted transform to `each` and empties the list.
+    template <class F>
+    static void DrainMoved(F&& each) {
+        for (size_t i = 0; i < movedCount_; ++i) each(*moved_[i]);
+        movedCount_ = 0;
+    }
+    // Drops the list (watchers check everything next time).
+    static void ForgetMoved() {
+        movedCount_ = 0;
+        ++lostMoves_;
+    }
+
 private:
     friend class Scene;
-    void Touch() { stamp_ = ++clock_; }
+    void Touch() {
+        stamp_ = ++clock_;
+        if (watchers_) NoteMoved();
+    }
+    void NoteMoved() {
+        if (movedCount_ > 0 && moved_[movedCount_ - 1] == this) return;
+        if (movedCount_ == kMovedList) {
+            ForgetMoved();
+            return;
+        }
+        moved_[movedCount_++] = this;
+    }
 
     // World placement, composed from the parent's exactly as a walk up the chain would.
     struct World {
@@ -104,13 +147,20 @@ private:
     }
 
     static inline uint64_t clock_ = 0;
+    static constexpr size_t kMovedList = 64;
+    static inline const Transform* moved_[kMovedList] = {};
+    static inline size_t movedCount_ = 0;
+    static inline uint64_t lostMoves_ = 0;
+    // The stamp and the owner (whose parent link a chain walk follows) first: a check of whether
+    // anything moved reads nothing else.
     uint64_t stamp_ = 0;
-    mutable uint64_t worldStamp_ = UINT64_MAX;  // LatestChange when world_ was made; MAX: never
-    mutable World world_;
     GameObject& owner_;
+    uint32_t watchers_ = 0;  // colliders of a collision world on this object or below it
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    mutable uint64_t worldStamp_ = UINT64_MAX;  // LatestChange when world_ was made; MAX: never
+    mutable World world_;
 };
 
 }  // namespace rl
