@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -130,11 +131,21 @@ inline const char* KindOf(const Json& j) {
         default: return "a number";
     }
 }
+// Whether a number read from data may be taken as a float: finite and within a float's range.
+inline bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= 3.0e38; }
 inline float ReadFloat(const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + KindOf(j));
     double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) ctx.Fail("expected a finite number");
+    if (!FitsFloat(v)) ctx.Fail("expected a finite number");
     return static_cast<float>(v);
+}
+// The value of enum E that data names `name`, as EnumNames<E> spells them.
+template <class E>
+std::optional<E> EnumNamed(std::string_view name) {
+    const auto& names = EnumNames<E>::names;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name == names[i]) return static_cast<E>(i);
+    return std::nullopt;
 }
 }  // namespace detail
 
@@ -225,11 +236,10 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         const auto& names = EnumNames<E>::names;
         if (j.is_string()) {
             const auto& s = j.get_ref<const std::string&>();
-            for (size_t i = 0; i < names.size(); ++i)
-                if (s == names[i]) {
-                    out = static_cast<E>(i);
-                    return;
-                }
+            if (std::optional<E> named = detail::EnumNamed<E>(s)) {
+                out = *named;
+                return;
+            }
             std::string known;
             for (auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
             ctx.Fail("unknown value \"" + s.substr(0, 60) + "\" (one of: " + known + ")");

@@ -1,7 +1,7 @@
 // PlainRecord: data records read straight from plain JSON text (see PlainJson) into their
 // fields, as each record describes them (`template <class F> static void Describe(F& f)`), with
-// the same value rules as their decoders. Anything else, valid or not, is declined: the caller
-// then decodes the full document, which reads or reports it. Depends on PlainJson and the math types.
+// the value rules of their decoders (FieldCodec). Anything else, valid or not, is declined: the
+// caller then decodes the full document, which reads or reports it. Depends on PlainJson, FieldCodec.
 #pragma once
 
 #include <cmath>
@@ -14,13 +14,10 @@
 
 #include "platform/math/Vec3.h"
 #include "platform/math/WorldBounds.h"
+#include "platform/resources/FieldCodec.h"
 #include "platform/resources/PlainJson.h"
 
 namespace rl {
-
-template <class E>
-struct EnumNames;
-
 namespace plain {
 
 using Cursor = PlainJson::Cursor;
@@ -30,7 +27,7 @@ inline bool Read(Cursor& in, float& out) {
     PlainJson::Number n;
     if (!in.ReadNumber(n)) return false;
     const double v = n.AsDouble();
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) return false;
+    if (!detail::FitsFloat(v)) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -79,9 +76,9 @@ bool Read(Cursor& in, E& out) {
     if (in.Peek() == '"') {
         std::string_view s;
         if (!in.String(s)) return false;
-        for (size_t i = 0; i < names.size(); ++i)
-            if (s == names[i]) return out = static_cast<E>(i), true;
-        return false;
+        std::optional<E> named = detail::EnumNamed<E>(s);
+        if (named) out = *named;
+        return named.has_value();
     }
     PlainJson::Number n;
     if (!in.ReadNumber(n) || n.kind == PlainJson::Number::Kind::Float) return false;
