@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "resources/LoadErrorOf.h"
@@ -65,6 +67,34 @@ TEST(Loader, PathsStayInsideTheResourcesFolder) {
     Resources linked(inner.path());
     EXPECT_EQ(ErrorOf(linked, "alias/A"), "");
     EXPECT_EQ(linked.Resolve("alias/A", ".json", "t"), std::filesystem::canonical(inner.path() / "templates/A.json"));
+}
+
+// Whatever stands where a data file should be and is not one is refused at once: a FIFO is not
+// waited on, a folder is not read, a dangling link or a path through a file names no resource.
+TEST(Loader, WhatIsNotAFileIsRefusedWithoutWaiting) {
+    test::TempDir dir;
+    dir.Write("templates/A.json", R"({"name": "A"})");
+    ASSERT_EQ(::mkfifo((dir.path() / "templates/Pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir.path() / "templates/Folder.json");
+    std::filesystem::create_symlink(dir.path() / "templates/Gone.json", dir.path() / "templates/Dangling.json");
+    struct Case {
+        const char* path;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"templates/Pipe", "resources/templates/Pipe.json: not a readable file"},
+        {"templates/Folder", "resources/templates/Folder.json: not a readable file"},
+        {"templates/Dangling", "no resource \"templates/Dangling\""},
+        {"templates/A.json/B", "no resource \"templates/A.json/B\""},
+        {"templates/A", ""},
+    };
+    Resources res(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string err = ErrorOf(res, c.path);
+        if (*c.expect == '\0') EXPECT_EQ(err, "");
+        else EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    }
 }
 
 TEST(Loader, InstanceTakesTheTemplatePlacementAndResolvesReferences) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
+#include <cerrno>
 #include <set>
-#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/math/WorldBounds.h"
 #include "platform/nav/NavMeshBake.h"
@@ -160,19 +163,41 @@ bool IsInside(const fs::path& p, const fs::path& root) {
     return true;
 }
 
+// A data file's bytes, by one open, one fstat and reads straight into the string: a level's start
+// reads some forty files, and every call to the file system costs. Opened without blocking so that
+// a FIFO or a device is refused rather than waited on.
 std::string ReadFile(const fs::path& file, const std::string& display) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) throw LoadError(display, "", "not a readable file");
-    auto size = fs::file_size(file, ec);
-    if (ec) throw LoadError(display, "", "cannot read the file");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        std::error_code ec;
+        throw LoadError(display, "", fs::is_regular_file(file, ec) ? "cannot open the file" : "not a readable file");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw LoadError(display, "", "not a readable file");
+    const auto size = static_cast<uintmax_t>(st.st_size);
     if (size > Resources::kMaxFileBytes)
         throw LoadError(display, "", "file too large (" + std::to_string(size) + " bytes, the limit is " +
                                          std::to_string(Resources::kMaxFileBytes) + ")");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(display, "", "cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // One byte beyond the size asked for: a file that grew since fstat is read to its end.
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > Resources::kMaxFileBytes) throw LoadError(display, "", "file too large");
+            text.resize(text.size() * 2);
+        }
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw LoadError(display, "", "cannot read the file");
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    return text;
 }
 
 Vec3 ReadVec3(const Json& j, const std::string& file, const std::string& where, const char* key) {
@@ -230,19 +255,24 @@ fs::path Resources::Resolve(std::string_view resourcePath, std::string_view exte
         if (part == "..") return fail("resource path \"" + path.substr(0, 120) + "\" leaves the resources folder");
     if (!rel.has_extension() && !extension.empty()) rel += std::string(extension);
     fs::path full = root_ / rel;
-    std::error_code ec;
-    if (!fs::exists(full, ec)) return fail("no resource \"" + path.substr(0, 120) + "\" (" + Display(full) + ")");
+    auto missing = [&] { return fail("no resource \"" + path.substr(0, 120) + "\" (" + Display(full) + ")"); };
     // The root is canonical already: where no step below it is a symbolic link, the canonical
     // path is the lexical one and no step needs resolving. A link is resolved and must stay inside.
+    // The walk's lstat of each step also finds a missing one.
+    std::error_code ec;
     fs::path canon = (canonicalRoot_ / rel).lexically_normal();
     bool linked = false;
     for (fs::path step = canonicalRoot_; auto& part : rel) {
         step /= part;
-        if (fs::is_symlink(step, ec)) {
+        const fs::file_status st = fs::symlink_status(step, ec);
+        if (!fs::exists(st)) return missing();
+        if (fs::is_symlink(st)) {
             linked = true;
             break;
         }
     }
+    ec.clear();
+    if (linked && !fs::exists(full, ec)) return missing();
     if (linked) canon = fs::weakly_canonical(full, ec);
     if (ec || !IsInside(canon, canonicalRoot_))
         return fail("resource path \"" + path.substr(0, 120) + "\" leads outside the resources folder");
