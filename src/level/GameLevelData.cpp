@@ -31,15 +31,14 @@ int GameLevelData::CrowdCapacity() const {
     if (crowdCapacity > 0) return crowdCapacity;
     // Walkers outside the waves: the player, with room to spare.
     constexpr int kOthers = 8;
-    size_t largest = 0;
-    for (const auto& seg : levelSegmentList) {
-        size_t n = 0;
+    // Every soldier of the level: each wave's models come once, and the fallen of one stop may
+    // still stand in the crowd when the next stop's soldiers join it. No more places than that:
+    // the crowd's own step walks every place, taken or not, on every frame.
+    size_t all = 0;
+    for (const auto& seg : levelSegmentList)
         for (const auto& wave : seg.enemyWaves)
-            if (wave) n += wave->enemyModelList.size();
-        largest = std::max(largest, n);
-    }
-    const int need = static_cast<int>(std::min<size_t>(largest, kMaxCrowdCapacity - kOthers)) + kOthers;
-    return std::max(NavSettings{}.maxAgents, need);
+            if (wave) all += wave->enemyModelList.size();
+    return static_cast<int>(std::min<size_t>(all, kMaxCrowdCapacity - kOthers)) + kOthers;
 }
 
 void GameLevelData::Awake() {

@@ -55,9 +55,8 @@ public:
     int crowdCapacity = 0;
     static constexpr int kMaxCrowdCapacity = 4096;
 
-    // The crowd's size for this level: crowdCapacity when set, else room for the largest segment's
-    // enemies (all of a segment's waves may be on their feet at once) beside the player, never
-    // below the navigation default.
+    // The crowd's size for this level: crowdCapacity when set, else room for every soldier of its
+    // waves beside the player.
     int CrowdCapacity() const;
     // Sizes the scene's crowd before the level's navigation mesh is built when the scene already
     // navigates; Init sizes it again before the first enemies join (the crowd is made anew if the

@@ -64,10 +64,9 @@ Json LevelOf(const std::vector<std::vector<int>>& segments, std::optional<int> c
 
 }  // namespace
 
-// The capacity a level asks for, or room for its largest segment (all its waves together) and the
-// player; never below the navigation default. Instantiating the level sizes the scene's crowd.
+// The capacity a level asks for, or room for every soldier of its waves (the fallen of one stop
+// may still stand when the next stop's soldiers join) and the player.
 TEST(CrowdCapacity, FollowsTheLevel) {
-    const int fallback = NavSettings{}.maxAgents;
     struct Case {
         const char* name;
         std::vector<std::vector<int>> segments;
@@ -75,10 +74,10 @@ TEST(CrowdCapacity, FollowsTheLevel) {
         int expect;
     };
     const Case cases[] = {
-        {"small level keeps the default", {{3}, {2, 2}}, std::nullopt, fallback},
-        {"large segment", {{5}, {130}}, std::nullopt, 130 + 8},
-        {"waves of one segment add up", {{100, 50}, {120}}, 0, 150 + 8},
-        {"level's own figure, even below the default", {{300}}, 20, 20},
+        {"small level: room for its soldiers only", {{3}, {2, 2}}, std::nullopt, 7 + 8},
+        {"every segment counts", {{5}, {130}}, std::nullopt, 135 + 8},
+        {"waves of every segment add up", {{100, 50}, {120}}, 0, 270 + 8},
+        {"level's own figure, even below the automatic one", {{300}}, 20, 20},
         {"level's own figure above the automatic one", {{10}}, 1000, 1000},
     };
     for (const Case& c : cases) {
