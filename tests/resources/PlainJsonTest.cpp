@@ -77,7 +77,7 @@ TEST(PlainJson, ReadsEveryNumberAsTheLibraryDoes) {
         SCOPED_TRACE(t);
         auto doc = PlainJson::Read(t, 64);
         if (!doc) {  // declined: only where the library refuses it too (beyond a double's range)
-            EXPECT_THROW((void)Json::parse(t), Json::exception);
+            EXPECT_THROW({ const Json j = Json::parse(t); }, Json::exception);
             continue;
         }
         EXPECT_TRUE(Same(*doc, Json::parse(t)));

@@ -378,7 +378,7 @@ TemplateNode Resources::ParseOwnedNode(Json& j, const std::string& file, const s
             const TypeInfo* info = TypeRegistry::Get().Find(type);
             if (!info) throw LoadError(file, where(), "unknown component type \"" + type.substr(0, 60) + "\"");
             auto fields = c.find("fields");
-            TemplateNode::ComponentData data{info, fields != c.end() ? std::move(*fields) : Json::object()};
+            TemplateNode::ComponentData data{info, fields != c.end() ? std::move(*fields) : Json::object(), {}};
             if (!data.fields.is_object()) throw LoadError(file, "object \"" + here + "\", " + type, "\"fields\" must be an object");
             data.readers.reserve(data.fields.size());
             for (auto f = data.fields.begin(); f != data.fields.end(); ++f) {
