@@ -1,4 +1,5 @@
-// Queries re-place only the colliders whose object, one of its ancestors or own shape changed.
+// Queries re-place only the colliders whose object or one of its ancestors moved, or whose shape
+// was noted as changed; the frame's sync picks up any changed shape.
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
@@ -40,12 +41,38 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
         {"set to the same place still counts as a change",
          [&] { crowd[7]->transform().SetPosition(crowd[7]->transform().position()); }, 1, {21, 0, 0}, 9.5f},
         {"re-parented keeping its place", [&] { held->transform().SetParent(nullptr, true); }, 1, {-50, 0, 0}, 29.5f},
-        {"a shape field changed", [&] { crowd[9]->size = {1, 1, 3}; }, 1, {27, 0, 0}, 8.5f},
-        {"a centre changed", [&] { crowd[11]->center = {0, 0, -1}; }, 1, {33, 0, 0}, 8.5f},
-        {"a sphere's radius changed", [&] { ball->radius = 1.5f; }, 1, {150, 0, 0}, 8.5f},
-        {"a capsule's radius changed", [&] { pill->radius = 1; }, 1, {160, 0, 0}, 9},
+        // Shape fields are read by the frame's own sync, or by the next query once marked.
+        {"a shape field changed and marked",
+         [&] {
+             crowd[9]->size = {1, 1, 3};
+             crowd[9]->NoteShapeChanged();
+         },
+         1, {27, 0, 0}, 8.5f},
+        {"a centre changed and marked",
+         [&] {
+             crowd[11]->center = {0, 0, -1};
+             crowd[11]->NoteShapeChanged();
+         },
+         1, {33, 0, 0}, 8.5f},
+        {"a sphere's radius changed, then a frame",
+         [&] {
+             ball->radius = 1.5f;
+             scene.Tick(1.0f / 60);
+         },
+         1, {150, 0, 0}, 8.5f},
+        {"a capsule's radius changed, then a frame",
+         [&] {
+             pill->radius = 1;
+             scene.Tick(1.0f / 60);
+         },
+         1, {160, 0, 0}, 9},
         // Height 2 at radius 1 is a ball, which a ray at y = 1.2 passes over; at 5 it is a capsule.
-        {"a capsule's height changed", [&] { pill->height = 5; }, 1, {160, 1.2f, 0}, 9, 0.01f},
+        {"a capsule's height changed and marked",
+         [&] {
+             pill->height = 5;
+             pill->NoteShapeChanged();
+         },
+         1, {160, 1.2f, 0}, 9, 0.01f},
         // A collider taken into another chain moves with its new ancestors, not its old ones.
         {"re-parented under a bare cart", [&] { crowd[13]->transform().SetParent(&cart->transform(), true); }, 1,
          {39, 0, 0}, 9.5f},

@@ -13,9 +13,18 @@ public:
 
     CapsuleCollider() { WatchShape(&center, {&radius, &height}); }
 
-    void SetRadius(float r) { radius = r; }
-    void SetHeight(float h) { height = h; }
-    void SetCenter(const Vec3& c) { center = c; }
+    void SetRadius(float r) {
+        radius = r;
+        NoteShapeChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        NoteShapeChanged();
+    }
+    void SetCenter(const Vec3& c) {
+        center = c;
+        NoteShapeChanged();
+    }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;

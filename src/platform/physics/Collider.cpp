@@ -29,6 +29,15 @@ Collider::~Collider() {
     if (world_) world_->Remove(*this);
 }
 
+void Collider::NoteShapeChanged() {
+    if (world_) world_->List(*this);
+}
+
+void Collider::MarkShapeChanged() {
+    shapeDirty_ = true;
+    NoteShapeChanged();
+}
+
 int Collider::layer() const { return gameObject().layer; }
 
 void Collider::OnEnable() { scene().System<PhysicsWorld>().Add(*this); }

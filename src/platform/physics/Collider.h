@@ -43,6 +43,10 @@ public:
     uint64_t registration() const { return world_ ? id_ : 0; }
     // The Bullet object while the collider is in the collision world, else nullptr.
     const btCollisionObject* bulletObject() const { return inBullet_ ? object_.get() : nullptr; }
+    // Changed shape fields (centre, sizes) are picked up by the frame's own sync; the setters of
+    // each shape call this, so that the next query sees the change already. Code that writes the
+    // fields directly and queries within the same frame calls it too.
+    void NoteShapeChanged();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -62,11 +66,11 @@ protected:
     // Builds the shape for the object's world scale; nullptr when there is nothing to collide with.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) = 0;
     // Names the shape's fields once, in its constructor: its centre in the object's local
-    // (unscaled) space and the sizes the shape is built from. Every query compares them with the
-    // values last placed and built, on every moving collider, so the check needs no virtual call.
+    // (unscaled) space and the sizes the shape is built from. The frame's sync compares them with
+    // the values last placed and built, on every collider, so the check needs no virtual call.
     void WatchShape(const Vec3* center, std::initializer_list<const float*> sizes);
-    // Asks for a rebuild of the shape at the next sync.
-    void MarkShapeChanged() { shapeDirty_ = true; }
+    // Asks for a rebuild of the shape at the next query (its source is not a watched field).
+    void MarkShapeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -84,12 +88,12 @@ private:
     // Builds the shape and keeps the sizes it was built from.
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& worldScale);
 
-    // First what every query reads of every moving collider, on as few cache lines as can be:
-    // the flags, then the watched fields (this collider's own: colliders are not copied) with the
+    // First what the frame's sync reads of every collider, on as few cache lines as can be: the
+    // flags, then the watched fields (this collider's own: colliders are not copied) with the
     // centre last placed and the sizes last built.
     bool shapeDirty_ = true;
     bool static_ = false;    // a static shape type
-    bool moved_ = false;     // its transform or an ancestor's was noted as changed since its last sync
+    bool listed_ = false;    // in its world's list of colliders for the next query to re-place
     bool inBullet_ = false;  // has a shape and is in the collision world
     int sizeCount_ = 0;
     const Vec3* center_ = nullptr;
@@ -99,6 +103,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     uint64_t id_ = 0;   // registration number: orders query results, keys trigger pairs
     size_t slot_ = 0;   // index in the world's list
+    size_t listSlot_ = 0;  // index in the world's list to re-place, while listed_
     uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
     uint64_t placedAt_ = 0;  // the world's serial of the last change of the Bullet object's place or shape
     Vec3 syncedPosition_;

@@ -125,6 +125,7 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
+    Unlist(c);
     if (c.inBullet_) world_->removeCollisionObject(c.object_.get());
     c.inBullet_ = false;
     c.gameObject().transform().Watch(-1);
@@ -137,6 +138,27 @@ void PhysicsWorld::Remove(Collider& c) {
     std::erase_if(overlapping_, [id](const Pair& p) { return p.a == id || p.b == id; });
 }
 
+void PhysicsWorld::List(Collider& c) {
+    if (c.listed_) return;
+    c.listed_ = true;
+    c.listSlot_ = listed_.size();
+    listed_.push_back(&c);
+}
+
+void PhysicsWorld::Unlist(Collider& c) {
+    if (!c.listed_) return;
+    Collider* last = listed_.back();
+    listed_[c.listSlot_] = last;
+    last->listSlot_ = c.listSlot_;
+    listed_.pop_back();
+    c.listed_ = false;
+}
+
+void PhysicsWorld::ClearList() {
+    for (Collider* c : listed_) c->listed_ = false;
+    listed_.clear();
+}
+
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.gameObject().transform();
     // Nothing on the object's chain has changed since the last check: only the collider's own
@@ -146,7 +168,6 @@ bool PhysicsWorld::Sync(Collider& c) {
     const uint64_t now = Transform::Clock();
     const bool moved = c.syncedAt_ != now && t.LatestChange() > c.syncedAt_;
     c.syncedAt_ = now;
-    c.moved_ = false;
     if (!moved && !c.shapeDirty_ && !c.ShapeChanged()) return false;
     ++placements_;
     // Most colliders sit on root objects, whose world values are their local ones: read inline.
@@ -208,7 +229,7 @@ void PhysicsWorld::MarkMoved(const Transform& t) {
     // The object's own components are looked through only when some of the count is its own.
     if (t.watchers() > below)
         for (const auto& c : o.components())
-            if (auto* col = ComponentCast<Collider>(c.get())) col->moved_ = true;
+            if (auto* col = ComponentCast<Collider>(c.get()); col && col->world_) col->world_->List(*col);
 }
 
 bool PhysicsWorld::TakeMoved() {
@@ -219,24 +240,29 @@ bool PhysicsWorld::TakeMoved() {
 }
 
 void PhysicsWorld::SyncForQuery() {
-    // A static shape replaced at run time (MeshCollider::SetMesh) is picked up at once too. Moved
-    // colliders are known from the notes of moved transforms while those are whole; otherwise every
-    // collider whose clock reading is behind has its chain checked. A collider's own fields are
-    // compared here, before the call (most queries follow another with nothing moved between).
-    const uint64_t now = Transform::Clock();
+    // Moved colliders are known from the notes of moved transforms while those are whole: only the
+    // listed ones are looked at. A shape noted as changed, or marked for a rebuild (a static one
+    // replaced by MeshCollider::SetMesh included), is on the list too. When notes were lost, every collider
+    // whose clock reading is behind has its chain checked, and its own fields are compared.
     if (TakeMoved()) {
-        for (Collider* c : colliders_)
-            if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->moved_ || c->ShapeChanged()))) Sync(*c);
+        for (Collider* c : listed_) {
+            c->listed_ = false;
+            if (c->shapeDirty_ || (!c->static_ && !c->isStatic)) Sync(*c);
+        }
+        listed_.clear();
         return;
     }
+    const uint64_t now = Transform::Clock();
     for (Collider* c : colliders_) {
         if (c->shapeDirty_ || (!c->static_ && !c->isStatic && (c->syncedAt_ != now || c->ShapeChanged()))) Sync(*c);
     }
+    ClearList();
 }
 
 void PhysicsWorld::SyncAll() {
     TakeMoved();
     for (Collider* c : colliders_) Sync(*c);
+    ClearList();
     // Bullet rebalances its tree only in its own collision pass, which this world never runs. The
     // tree is rebuilt whole when most of it is new (a level just loaded); otherwise a few leaves
     // per frame, as that pass does, keep it balanced without a rebuild on every frame that adds

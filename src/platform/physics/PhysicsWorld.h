@@ -55,7 +55,10 @@ public:
     void EarlyStage(float dt) override;
 
     // Brings moving colliders up to date with their transforms; every query calls it, so a query
-    // sees objects moved earlier in the same frame. Static colliders are synced once per frame.
+    // sees objects moved earlier in the same frame. It re-places only what was noted as moved
+    // since the last query (or noted with Collider::NoteShapeChanged), so a frame of many
+    // queries costs the moves, not queries times colliders. Static colliders, and shape fields
+    // changed without a mark, are synced once per frame.
     void SyncForQuery();
     // Syncs every collider, static ones included.
     void SyncAll();
@@ -114,6 +117,11 @@ private:
 
     void Add(Collider& c);
     void Remove(Collider& c);
+    // Puts `c` on the list the next query re-places (once), or takes it off.
+    void List(Collider& c);
+    void Unlist(Collider& c);
+    // Empties that list: everything on it has been synced.
+    void ClearList();
     bool Sync(Collider& c);
     // Overlapping with its filter called through a plain function pointer: the trigger pass
     // filters every broadphase candidate of every trigger.
@@ -126,10 +134,10 @@ private:
     bool Wanted(const Collider& listener, const Collider& other) const;
     // Reads, once per trigger pass, what `c`'s object wants of entries and its tag.
     void TakeInterest(const Collider& c) const;
-    // Marks the colliders beneath every transform noted as moved (those of any world), and tells
+    // Lists the colliders beneath every transform noted as moved (those of any world), and tells
     // whether the notes are whole since this world last checked every collider.
     bool TakeMoved();
-    // Marks the colliders on `t`'s object and below it, descending only where there are some.
+    // Lists the colliders on `t`'s object and below it, descending only where there are some.
     static void MarkMoved(const Transform& t);
     // Whether collider `a` (the probe) touches `b`, from the last answer while neither has moved.
     bool TouchingColliders(Collider& a, Collider& b);
@@ -139,6 +147,7 @@ private:
     std::unique_ptr<Bullet> bullet_;
     btCollisionWorld* world_ = nullptr;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> listed_;  // to re-place at the next query: noted moves and marked shapes
     std::vector<Pair> overlapping_;  // sorted
     // Scratch lists of the trigger pass and of searches, kept for their capacity.
     std::vector<Pair> pairsNow_, entered_;

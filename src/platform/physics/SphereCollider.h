@@ -12,8 +12,14 @@ public:
 
     SphereCollider() { WatchShape(&center, {&radius}); }
 
-    void SetRadius(float r) { radius = r; }
-    void SetCenter(const Vec3& c) { center = c; }
+    void SetRadius(float r) {
+        radius = r;
+        NoteShapeChanged();
+    }
+    void SetCenter(const Vec3& c) {
+        center = c;
+        NoteShapeChanged();
+    }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
