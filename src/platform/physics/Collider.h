@@ -32,9 +32,9 @@ public:
     // A trigger is a volume, not a solid: it reports entries (OnTriggerEnter) and rays pass through
     // it unless a query asks for triggers.
     bool isTrigger = false;
-    // Level geometry that stays put (crates, walls): queries skip re-checking its transform, which
-    // makes each query cheaper by the number of such colliders. If it moves anyway, queries see the
-    // new place from the next frame on. MeshColliders are always static.
+    // Level geometry that stays put (crates, walls): only the frame's sync places it, not queries.
+    // If it moves anyway, queries see the new place from the next frame on. MeshColliders are
+    // always static.
     bool isStatic = false;
 
     // The object's layer (0 to 31), read live.
