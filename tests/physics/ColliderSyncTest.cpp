@@ -125,6 +125,24 @@ TEST(ColliderSync, MovesAreSeenAcrossScenesAndPastFreedObjects) {
     }  // freed while its move is noted
     ASSERT_TRUE(Physics::Raycast(b, {0, 0, 0}, {0, 0, 1}, 100, hit));
     EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
+
+    // Listed for b's next query by a's, then one of them leaves b before b asks: the others are
+    // still re-placed, and the one gone is not touched.
+    BoxCollider* rows[3];
+    for (int i = 0; i < 3; ++i) rows[i] = AddBox(b, "Row", {10.0f + 3 * i, 0, 10});
+    ASSERT_TRUE(Physics::Raycast(b, {10, 0, 0}, {0, 0, 1}, 100, hit));
+    for (int i = 0; i < 3; ++i) rows[i]->transform().SetPosition({10.0f + 3 * i, 0, 30});
+    ASSERT_TRUE(Physics::Raycast(a, {0, 0, 0}, {0, 0, 1}, 100, hit));
+    b.DestroyImmediate(&rows[0]->gameObject());
+    rows[1]->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(b, {10, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_FALSE(Physics::Raycast(b, {13, 0, 0}, {0, 0, 1}, 100, hit));
+    ASSERT_TRUE(Physics::Raycast(b, {16, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.collider, rows[2]);
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+    rows[1]->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast(b, {13, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
 }
 
 }  // namespace
