@@ -93,7 +93,6 @@ private:
     // centre last placed and the sizes last built.
     bool shapeDirty_ = true;
     bool static_ = false;    // a static shape type
-    bool listed_ = false;    // in its world's list of colliders for the next query to re-place
     bool inBullet_ = false;  // has a shape and is in the collision world
     int sizeCount_ = 0;
     const Vec3* center_ = nullptr;
@@ -103,7 +102,6 @@ private:
     PhysicsWorld* world_ = nullptr;
     uint64_t id_ = 0;   // registration number: orders query results, keys trigger pairs
     size_t slot_ = 0;   // index in the world's list
-    size_t listSlot_ = 0;  // index in the world's list to re-place, while listed_
     uint64_t syncedAt_ = 0;  // the transform clock when the placement was last checked
     uint64_t placedAt_ = 0;  // the world's serial of the last change of the Bullet object's place or shape
     Vec3 syncedPosition_;

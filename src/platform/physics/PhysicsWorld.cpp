@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <btBulletCollisionCommon.h>
@@ -108,6 +109,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot_ = colliders_.size();
     c.static_ = c.IsStaticShape();
     colliders_.push_back(&c);
+    if (listed_.size() * 64 < colliders_.size()) listed_.push_back(0);
     c.gameObject().transform().Watch(+1);
     if (!c.object_) {
         c.object_ = std::make_unique<btCollisionObject>();
@@ -125,39 +127,25 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
-    Unlist(c);
     if (c.inBullet_) world_->removeCollisionObject(c.object_.get());
     c.inBullet_ = false;
     c.gameObject().transform().Watch(-1);
+    // The last collider takes this one's slot, and its listing with it.
+    const size_t slot = c.slot_, end = colliders_.size() - 1;
+    const bool lastListed = (listed_[end / 64] >> (end % 64)) & 1;
+    listed_[slot / 64] &= ~(uint64_t{1} << (slot % 64));
+    listed_[end / 64] &= ~(uint64_t{1} << (end % 64));
     Collider* last = colliders_.back();
-    colliders_[c.slot_] = last;
-    last->slot_ = c.slot_;
+    colliders_[slot] = last;
+    last->slot_ = slot;
     colliders_.pop_back();
+    if (lastListed && last != &c) List(*last);
     c.world_ = nullptr;
     const uint64_t id = c.id_;
     std::erase_if(overlapping_, [id](const Pair& p) { return p.a == id || p.b == id; });
 }
 
-void PhysicsWorld::List(Collider& c) {
-    if (c.listed_) return;
-    c.listed_ = true;
-    c.listSlot_ = listed_.size();
-    listed_.push_back(&c);
-}
-
-void PhysicsWorld::Unlist(Collider& c) {
-    if (!c.listed_) return;
-    Collider* last = listed_.back();
-    listed_[c.listSlot_] = last;
-    last->listSlot_ = c.listSlot_;
-    listed_.pop_back();
-    c.listed_ = false;
-}
-
-void PhysicsWorld::ClearList() {
-    for (Collider* c : listed_) c->listed_ = false;
-    listed_.clear();
-}
+void PhysicsWorld::List(const Collider& c) { listed_[c.slot_ / 64] |= uint64_t{1} << (c.slot_ % 64); }
 
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.gameObject().transform();
@@ -245,11 +233,14 @@ void PhysicsWorld::SyncForQuery() {
     // replaced by MeshCollider::SetMesh included), is on the list too. When notes were lost, every collider
     // whose clock reading is behind has its chain checked, and its own fields are compared.
     if (TakeMoved()) {
-        for (Collider* c : listed_) {
-            c->listed_ = false;
-            if (c->shapeDirty_ || (!c->static_ && !c->isStatic)) Sync(*c);
+        for (size_t w = 0; w < listed_.size(); ++w) {
+            uint64_t bits = listed_[w];
+            listed_[w] = 0;
+            for (; bits; bits &= bits - 1) {
+                Collider* c = colliders_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                if (c->shapeDirty_ || (!c->static_ && !c->isStatic)) Sync(*c);
+            }
         }
-        listed_.clear();
         return;
     }
     const uint64_t now = Transform::Clock();

@@ -1,6 +1,7 @@
 // PhysicsWorld: the scene's collision world (Bullet, no dynamics): colliders, queries, trigger entries.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -117,11 +118,10 @@ private:
 
     void Add(Collider& c);
     void Remove(Collider& c);
-    // Puts `c` on the list the next query re-places (once), or takes it off.
-    void List(Collider& c);
-    void Unlist(Collider& c);
+    // Puts `c` on the list the next query re-places (once).
+    void List(const Collider& c);
     // Empties that list: everything on it has been synced.
-    void ClearList();
+    void ClearList() { std::fill(listed_.begin(), listed_.end(), 0); }
     bool Sync(Collider& c);
     // Overlapping with its filter called through a plain function pointer: the trigger pass
     // filters every broadphase candidate of every trigger.
@@ -147,7 +147,10 @@ private:
     std::unique_ptr<Bullet> bullet_;
     btCollisionWorld* world_ = nullptr;
     std::vector<Collider*> colliders_;
-    std::vector<Collider*> listed_;  // to re-place at the next query: noted moves and marked shapes
+    // One bit per slot of colliders_: to re-place at the next query (noted moves and shapes). Kept
+    // by slot so that a query re-places in list order, as a walk of every collider would: the
+    // order of Bullet's tree updates decides which of two equally near shapes a ray meets first.
+    std::vector<uint64_t> listed_;
     std::vector<Pair> overlapping_;  // sorted
     // Scratch lists of the trigger pass and of searches, kept for their capacity.
     std::vector<Pair> pairsNow_, entered_;
