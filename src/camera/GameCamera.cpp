@@ -17,7 +17,6 @@
 namespace rl {
 
 namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
 
 Vec3 SoldierPosition() { return GameManager::Current().player->transform().position(); }
 Quat Yaw(float degrees) { return Quat::Euler(0, degrees, 0); }
