@@ -41,14 +41,14 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
         {"set to the same place still counts as a change",
          [&] { crowd[7]->transform().SetPosition(crowd[7]->transform().position()); }, 1, {21, 0, 0}, 9.5f},
         {"re-parented keeping its place", [&] { held->transform().SetParent(nullptr, true); }, 1, {-50, 0, 0}, 29.5f},
-        // Shape fields are read by the frame's own sync, or by the next query once marked.
-        {"a shape field changed and marked",
+        // Shape fields are read by the frame's own sync, or by the next query once noted.
+        {"a shape field changed and noted",
          [&] {
              crowd[9]->size = {1, 1, 3};
              crowd[9]->NoteShapeChanged();
          },
          1, {27, 0, 0}, 8.5f},
-        {"a centre changed and marked",
+        {"a centre changed and noted",
          [&] {
              crowd[11]->center = {0, 0, -1};
              crowd[11]->NoteShapeChanged();
@@ -67,7 +67,7 @@ TEST(ColliderSync, AQueryReplacesOnlyWhatChanged) {
          },
          1, {160, 0, 0}, 9},
         // Height 2 at radius 1 is a ball, which a ray at y = 1.2 passes over; at 5 it is a capsule.
-        {"a capsule's height changed and marked",
+        {"a capsule's height changed and noted",
          [&] {
              pill->height = 5;
              pill->NoteShapeChanged();

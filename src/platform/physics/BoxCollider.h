@@ -13,14 +13,8 @@ public:
     BoxCollider() { WatchShape(&center, {&size.x, &size.y, &size.z}); }
 
     // Run-time changes (a crouching player's box) take effect at the next query.
-    void SetSize(const Vec3& s) {
-        size = s;
-        NoteShapeChanged();
-    }
-    void SetCenter(const Vec3& c) {
-        center = c;
-        NoteShapeChanged();
-    }
+    void SetSize(const Vec3& s) { SetShapeField(size, s); }
+    void SetCenter(const Vec3& c) { SetShapeField(center, c); }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;

@@ -13,18 +13,9 @@ public:
 
     CapsuleCollider() { WatchShape(&center, {&radius, &height}); }
 
-    void SetRadius(float r) {
-        radius = r;
-        NoteShapeChanged();
-    }
-    void SetHeight(float h) {
-        height = h;
-        NoteShapeChanged();
-    }
-    void SetCenter(const Vec3& c) {
-        center = c;
-        NoteShapeChanged();
-    }
+    void SetRadius(float r) { SetShapeField(radius, r); }
+    void SetHeight(float h) { SetShapeField(height, h); }
+    void SetCenter(const Vec3& c) { SetShapeField(center, c); }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;

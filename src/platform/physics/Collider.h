@@ -71,6 +71,12 @@ protected:
     void WatchShape(const Vec3* center, std::initializer_list<const float*> sizes);
     // Asks for a rebuild of the shape at the next query (its source is not a watched field).
     void MarkShapeChanged();
+    // A shape's setter: writes one of its watched fields and notes the change.
+    template <class T>
+    void SetShapeField(T& field, const T& value) {
+        field = value;
+        NoteShapeChanged();
+    }
 
 private:
     friend class PhysicsWorld;

@@ -132,9 +132,9 @@ void PhysicsWorld::Remove(Collider& c) {
     c.gameObject().transform().Watch(-1);
     // The last collider takes this one's slot, and its listing with it.
     const size_t slot = c.slot_, end = colliders_.size() - 1;
-    const bool lastListed = (listed_[end / 64] >> (end % 64)) & 1;
-    listed_[slot / 64] &= ~(uint64_t{1} << (slot % 64));
-    listed_[end / 64] &= ~(uint64_t{1} << (end % 64));
+    const bool lastListed = Listed(end);
+    Unlist(slot);
+    Unlist(end);
     Collider* last = colliders_.back();
     colliders_[slot] = last;
     last->slot_ = slot;
@@ -145,7 +145,7 @@ void PhysicsWorld::Remove(Collider& c) {
     std::erase_if(overlapping_, [id](const Pair& p) { return p.a == id || p.b == id; });
 }
 
-void PhysicsWorld::List(const Collider& c) { listed_[c.slot_ / 64] |= uint64_t{1} << (c.slot_ % 64); }
+void PhysicsWorld::List(const Collider& c) { listed_[c.slot_ / 64] |= Bit(c.slot_); }
 
 bool PhysicsWorld::Sync(Collider& c) {
     const Transform& t = c.gameObject().transform();
@@ -230,8 +230,8 @@ bool PhysicsWorld::TakeMoved() {
 void PhysicsWorld::SyncForQuery() {
     // Moved colliders are known from the notes of moved transforms while those are whole: only the
     // listed ones are looked at. A shape noted as changed, or marked for a rebuild (a static one
-    // replaced by MeshCollider::SetMesh included), is on the list too. When notes were lost, every collider
-    // whose clock reading is behind has its chain checked, and its own fields are compared.
+    // replaced by MeshCollider::SetMesh included), is on the list too. When notes were lost, every
+    // collider whose clock reading is behind has its chain checked, and its own fields are compared.
     if (TakeMoved()) {
         for (size_t w = 0; w < listed_.size(); ++w) {
             uint64_t bits = listed_[w];

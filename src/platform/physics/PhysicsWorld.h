@@ -59,7 +59,7 @@ public:
     // sees objects moved earlier in the same frame. It re-places only what was noted as moved
     // since the last query (or noted with Collider::NoteShapeChanged), so a frame of many
     // queries costs the moves, not queries times colliders. Static colliders, and shape fields
-    // changed without a mark, are synced once per frame.
+    // changed without a note, are synced once per frame.
     void SyncForQuery();
     // Syncs every collider, static ones included.
     void SyncAll();
@@ -118,8 +118,11 @@ private:
 
     void Add(Collider& c);
     void Remove(Collider& c);
-    // Puts `c` on the list the next query re-places (once).
+    // Puts `c` on the list the next query re-places (once); the list is read and cleared by slot.
     void List(const Collider& c);
+    bool Listed(size_t slot) const { return (listed_[slot / 64] & Bit(slot)) != 0; }
+    void Unlist(size_t slot) { listed_[slot / 64] &= ~Bit(slot); }
+    static uint64_t Bit(size_t slot) { return uint64_t{1} << (slot % 64); }
     // Empties that list: everything on it has been synced.
     void ClearList() { std::fill(listed_.begin(), listed_.end(), 0); }
     bool Sync(Collider& c);

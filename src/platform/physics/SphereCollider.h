@@ -12,14 +12,8 @@ public:
 
     SphereCollider() { WatchShape(&center, {&radius}); }
 
-    void SetRadius(float r) {
-        radius = r;
-        NoteShapeChanged();
-    }
-    void SetCenter(const Vec3& c) {
-        center = c;
-        NoteShapeChanged();
-    }
+    void SetRadius(float r) { SetShapeField(radius, r); }
+    void SetCenter(const Vec3& c) { SetShapeField(center, c); }
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& worldScale) override;
